@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds farmfight with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs every
+# test. Exits non-zero on any failed test or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/deps.sh
+
+jobs=$(nproc)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFARMFIGHT_SANITIZE=ON -DFARMFIGHT_BENCH=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+
+# Any sanitizer report fails the run, not only the ones that end a process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
