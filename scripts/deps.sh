@@ -12,6 +12,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   nodejs
+  libfmt-dev
 )
 
 missing=()

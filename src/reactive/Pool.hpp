@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace ff::reactive {
+
+// A free list of fixed-size blocks for the small objects the core makes and drops all the time
+// (atoms and dependency edges). Main thread only, like everything reactive.
+template <class T, std::size_t kChunk = 256>
+class Pool {
+ public:
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() {
+    for (void* chunk : chunks_) ::operator delete(chunk);
+  }
+
+  void* allocate() {
+    if (free_ == nullptr) grow();
+    Block* block = free_;
+    free_ = block->next;
+    return block;
+  }
+
+  void release(void* p) {
+    auto* block = static_cast<Block*>(p);
+    block->next = free_;
+    free_ = block;
+  }
+
+ private:
+  union Block {
+    Block* next;
+    alignas(T) unsigned char storage[sizeof(T)];
+  };
+
+  void grow() {
+    auto* chunk = static_cast<Block*>(::operator new(sizeof(Block) * kChunk));
+    chunks_.push_back(chunk);
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      chunk[i].next = free_;
+      free_ = &chunk[i];
+    }
+  }
+
+  Block* free_ = nullptr;
+  std::vector<void*> chunks_;
+};
+
+}  // namespace ff::reactive

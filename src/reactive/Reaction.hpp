@@ -1,0 +1,77 @@
+#pragma once
+
+#include "reactive/Lifetime.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace ff::reactive {
+
+struct Edge;
+class Atom;
+
+using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+// A function that re-runs, once per flush, after a property it read in its last run changed.
+//
+// States: created -> running (body inside the creating call) -> idle <-> queued -> running ... ->
+// disposed. A reaction is disposed when the first of its lifetimes ends; if that happens while it
+// is queued or running, the object stays allocated until the scheduler is done with it.
+class Reaction final : public Disposable {
+ public:
+  const std::string& name() const { return name_; }
+  bool disposed() const { return disposed_; }
+  void dispose() override;
+
+  // Not for direct use: see reaction() below.
+  Reaction(std::function<void()> body, ErrorHandler onError, std::string name);
+
+ private:
+  friend class Atom;
+  friend class Tracker;
+  friend void flush();
+  friend void reaction(Lifetime&, std::function<void()>, ErrorHandler, std::string);
+  friend void reaction(Lifetime&, Lifetime&, std::function<void()>, ErrorHandler, std::string);
+  ~Reaction() = default;
+
+  void run();
+  void schedule();
+  void releaseDependencies();
+  void destroyIfDone();
+  static Reaction* start(std::function<void()> body, ErrorHandler onError, std::string name);
+
+  std::function<void()> body_;
+  ErrorHandler onError_;
+  std::string name_;
+  LifetimeLink stateLink_;
+  LifetimeLink ownerLink_;
+  Edge* dependencies_ = nullptr;
+  std::uint64_t epoch_ = 0;
+  bool queued_ = false;
+  bool running_ = false;
+  bool disposed_ = false;
+};
+
+// Creates a reaction registered on `lifetime` and runs its body once, at once. `onError` receives
+// whatever the body throws (null: the error is logged with the reaction's name). On an ended
+// lifetime nothing is created and the body never runs.
+void reaction(Lifetime& lifetime, std::function<void()> body, ErrorHandler onError,
+                   std::string name);
+
+// The same, registered on two lifetimes (a state object's and the controller's that shows it):
+// whichever ends first disposes the reaction, so it never runs after its screen is gone.
+void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, std::function<void()> body,
+                   ErrorHandler onError, std::string name);
+
+// Runs every queued reaction once. Writes made during the flush queue reactions for the next flush.
+void flush();
+
+// True when some reaction is queued for the next flush.
+bool pending();
+
+// Text of an exception for log lines: its what() or "unknown error".
+std::string describe(std::exception_ptr error);
+
+}  // namespace ff::reactive
