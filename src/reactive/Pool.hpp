@@ -11,7 +11,7 @@ namespace ff::reactive {
 template <class T, std::size_t kChunk = 256>
 class Pool {
  public:
-  Pool() = default;
+  constexpr Pool() = default;
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
   ~Pool() {

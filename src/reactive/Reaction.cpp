@@ -3,43 +3,26 @@
 #include "async/Log.hpp"
 #include "reactive/Atom.hpp"
 #include "reactive/Pool.hpp"
-#include "reactive/Tracker.hpp"
 
 namespace ff::reactive {
 namespace {
 
-Pool<Edge>& edgePool() {
-  static Pool<Edge> pool;
-  return pool;
-}
+constinit Pool<Reaction> reactionPool;
 
 }  // namespace
 
-void unlinkObserver(Edge* edge) {
-  Atom* atom = edge->atom;
-  (edge->prevObserver ? edge->prevObserver->nextObserver : atom->observers_) = edge->nextObserver;
-  (edge->nextObserver ? edge->nextObserver->prevObserver : atom->lastObserver_) = edge->prevObserver;
-}
+constinit Tracker gTracker;
 
-Tracker& Tracker::instance() {
-  static Tracker tracker;
-  return tracker;
-}
+void* Reaction::operator new(std::size_t) { return reactionPool.allocate(); }
+void Reaction::operator delete(void* p) { reactionPool.release(p); }
 
-Edge* Tracker::newEdge() { return static_cast<Edge*>(edgePool().allocate()); }
-void Tracker::freeEdge(Edge* edge) { edgePool().release(edge); }
-
-Reaction::Reaction(std::function<void()> body, ErrorHandler onError, std::string name)
+Reaction::Reaction(std::function<void()>&& body, ErrorHandler&& onError, std::string&& name)
     : body_(std::move(body)), onError_(std::move(onError)), name_(std::move(name)) {}
-
-Reaction* Reaction::start(std::function<void()> body, ErrorHandler onError, std::string name) {
-  return new Reaction(std::move(body), std::move(onError), std::move(name));
-}
 
 void reaction(Lifetime& lifetime, std::function<void()> body, ErrorHandler onError,
               std::string name) {
   if (lifetime.ended()) return;
-  Reaction* r = Reaction::start(std::move(body), std::move(onError), std::move(name));
+  auto* r = new Reaction(std::move(body), std::move(onError), std::move(name));
   lifetime.add(r->stateLink_, *r);
   r->run();
 }
@@ -47,20 +30,39 @@ void reaction(Lifetime& lifetime, std::function<void()> body, ErrorHandler onErr
 void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, std::function<void()> body,
               ErrorHandler onError, std::string name) {
   if (stateLifetime.ended() || ownerLifetime.ended()) return;
-  Reaction* r = Reaction::start(std::move(body), std::move(onError), std::move(name));
+  auto* r = new Reaction(std::move(body), std::move(onError), std::move(name));
   stateLifetime.add(r->stateLink_, *r);
   ownerLifetime.add(r->ownerLink_, *r);
   r->run();
 }
 
+void Reaction::appendDependency(Edge* edge) {
+  (lastDependency_ ? lastDependency_->nextDependency : dependencies_) = edge;
+  lastDependency_ = edge;
+  ++dependencyCount_;
+}
+
+void Reaction::forgetDependency(Edge* edge) {
+  Edge* previous = nullptr;
+  Edge** slot = &dependencies_;
+  while (*slot != edge) {
+    previous = *slot;
+    slot = &(*slot)->nextDependency;
+  }
+  *slot = edge->nextDependency;
+  if (lastDependency_ == edge) lastDependency_ = previous;
+  --dependencyCount_;
+  // The running reaction's cursor may point at the edge that goes away.
+  Tracker::Context& context = gTracker.context;
+  if (context.cursor == edge) context.cursor = edge->nextDependency;
+}
+
 void Reaction::run() {
-  Tracker& tracker = Tracker::instance();
   // A reaction created inside another's body runs nested; the outer run's context comes back after.
-  const Tracker::Context outer = tracker.context;
-  Edge* tail = dependencies_;
-  while (tail != nullptr && tail->nextDependency != nullptr) tail = tail->nextDependency;
-  tracker.context = {this, dependencies_, tail};
-  epoch_ = ++tracker.epoch;
+  const Tracker::Context outer = gTracker.context;
+  const std::uint32_t before = dependencyCount_;
+  epoch_ = ++gTracker.epoch;
+  gTracker.context = {this, epoch_, dependencies_, nullptr, 0, 0};
   running_ = true;
 
   std::exception_ptr error;
@@ -69,18 +71,26 @@ void Reaction::run() {
   } catch (...) {
     error = std::current_exception();
   }
-  tracker.context = outer;
+  const Tracker::Context& mine = gTracker.context;
+  const bool unchanged = mine.kept == before && mine.added == 0;
+  gTracker.context = outer;
 
-  // Keep only what this run read.
-  Edge** slot = &dependencies_;
-  while (Edge* edge = *slot) {
-    if (edge->epoch == epoch_) {
-      slot = &edge->nextDependency;
-    } else {
-      *slot = edge->nextDependency;
-      unlinkObserver(edge);
-      tracker.freeEdge(edge);
+  // Keep only what this run read; a run that read exactly its old dependencies has nothing to drop.
+  if (!unchanged && !disposed_) {
+    Edge* previous = nullptr;
+    Edge** slot = &dependencies_;
+    while (Edge* edge = *slot) {
+      if (edge->epoch == epoch_) {
+        previous = edge;
+        slot = &edge->nextDependency;
+      } else {
+        *slot = edge->nextDependency;
+        --dependencyCount_;
+        unlinkObserver(edge);
+        gTracker.freeEdge(edge);
+      }
     }
+    lastDependency_ = previous;
   }
   running_ = false;
 
@@ -101,29 +111,28 @@ void Reaction::run() {
   }
 }
 
-void Reaction::schedule() {
-  if (queued_ || disposed_) return;
-  queued_ = true;
-  Tracker::instance().queue.push_back(this);
-}
-
 void Reaction::dispose() {
   if (disposed_) return;
   disposed_ = true;
   stateLink_.unlink();
   ownerLink_.unlink();
-  if (running_) return;  // run() finishes the disposal when the body returns
+  if (running_) {
+    // The body goes on; its further reads subscribe nothing, and run() finishes the disposal.
+    if (gTracker.context.reaction == this) gTracker.context.reaction = nullptr;
+    return;
+  }
   releaseDependencies();
   destroyIfDone();
 }
 
 void Reaction::releaseDependencies() {
-  Tracker& tracker = Tracker::instance();
   while (Edge* edge = dependencies_) {
     dependencies_ = edge->nextDependency;
     unlinkObserver(edge);
-    tracker.freeEdge(edge);
+    gTracker.freeEdge(edge);
   }
+  lastDependency_ = nullptr;
+  dependencyCount_ = 0;
 }
 
 void Reaction::destroyIfDone() {
@@ -132,8 +141,8 @@ void Reaction::destroyIfDone() {
 }
 
 void flush() {
-  Tracker& tracker = Tracker::instance();
-  if (tracker.flushing) return;
+  Tracker& tracker = gTracker;
+  if (tracker.flushing || tracker.queue.empty()) return;
   tracker.flushing = true;
   tracker.batch.swap(tracker.queue);
   for (Reaction* r : tracker.batch) {
@@ -148,7 +157,7 @@ void flush() {
   tracker.flushing = false;
 }
 
-bool pending() { return !Tracker::instance().queue.empty(); }
+bool pending() { return !gTracker.queue.empty(); }
 
 std::string describe(std::exception_ptr error) {
   if (!error) return "no error";

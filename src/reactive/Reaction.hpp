@@ -1,7 +1,9 @@
 #pragma once
 
 #include "reactive/Lifetime.hpp"
+#include "reactive/Tracker.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -26,7 +28,17 @@ class Reaction final : public Disposable {
   void dispose() override;
 
   // Not for direct use: see reaction() below.
-  Reaction(std::function<void()> body, ErrorHandler onError, std::string name);
+  Reaction(std::function<void()>&& body, ErrorHandler&& onError, std::string&& name);
+
+  // Reactions come and go with screens; they are kept in a free list like atoms.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+
+  void schedule() {
+    if (queued_ || disposed_) return;
+    queued_ = true;
+    gTracker.queue.push_back(this);
+  }
 
  private:
   friend class Atom;
@@ -37,10 +49,10 @@ class Reaction final : public Disposable {
   ~Reaction() = default;
 
   void run();
-  void schedule();
   void releaseDependencies();
+  void appendDependency(Edge* edge);
+  void forgetDependency(Edge* edge);
   void destroyIfDone();
-  static Reaction* start(std::function<void()> body, ErrorHandler onError, std::string name);
 
   std::function<void()> body_;
   ErrorHandler onError_;
@@ -48,6 +60,8 @@ class Reaction final : public Disposable {
   LifetimeLink stateLink_;
   LifetimeLink ownerLink_;
   Edge* dependencies_ = nullptr;
+  Edge* lastDependency_ = nullptr;
+  std::uint32_t dependencyCount_ = 0;
   std::uint64_t epoch_ = 0;
   bool queued_ = false;
   bool running_ = false;

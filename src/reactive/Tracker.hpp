@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reactive/Pool.hpp"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,15 +13,15 @@ struct Edge;
 // The scheduler's state: which reaction is running (reads made now subscribe it), where in its old
 // dependency list the next read is expected, and the queue of reactions for the next flush.
 // Main thread only; this is the one piece of global state of the reactive core.
-class Tracker {
- public:
+struct Tracker {
   struct Context {
-    Reaction* reaction = nullptr;
-    Edge* cursor = nullptr;  // the old dependency expected to be read next
-    Edge* tail = nullptr;    // the last dependency of the running reaction, for appending
+    Reaction* reaction = nullptr;  // null outside a run, or when the running reaction was disposed
+    std::uint64_t epoch = 0;       // the running reaction's run number
+    Edge* cursor = nullptr;        // the old dependency expected to be read next
+    Edge* tail = nullptr;          // the last dependency of the running reaction, for appending
+    std::uint32_t kept = 0;        // old dependencies read again in this run
+    std::uint32_t added = 0;       // dependencies new in this run
   };
-
-  static Tracker& instance();
 
   Context context;
   std::uint64_t epoch = 0;
@@ -30,5 +32,8 @@ class Tracker {
   Edge* newEdge();
   void freeEdge(Edge* edge);
 };
+
+extern constinit Tracker gTracker;
+
 
 }  // namespace ff::reactive
