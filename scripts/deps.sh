@@ -13,6 +13,8 @@ packages=(
   libbenchmark-dev
   nodejs
   libfmt-dev
+  libsimdjson-dev
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -1,0 +1,186 @@
+#include "models/WireTypes.hpp"
+
+#include <charconv>
+
+namespace ff {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads exactly `count` digits at `pos`.
+bool readDigits(std::string_view s, std::size_t& pos, int count, int& out) {
+  if (pos + count > s.size()) return false;
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    char c = s[pos + i];
+    if (!isDigit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  pos += count;
+  out = value;
+  return true;
+}
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+void appendPadded(std::string& out, unsigned value, int width) {
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  for (int n = static_cast<int>(end - buf); n < width; ++n) out.push_back('0');
+  out.append(buf, end);
+}
+
+}  // namespace
+
+DateTime DateTime::fromText(std::string_view s) {
+  DateTime d;
+  std::size_t pos = 0;
+  int y = 0, mo = 0, da = 0;
+  bool ok = readDigits(s, pos, 4, y) && pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, mo) &&
+            pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, da) && mo >= 1 && mo <= 12 &&
+            da >= 1 && da <= daysInMonth(y, mo);
+  if (ok && pos < s.size()) {
+    int h = 0, mi = 0, se = 0;
+    char sep = s[pos++];
+    ok = (sep == 'T' || sep == ' ') && readDigits(s, pos, 2, h) && pos < s.size() && s[pos++] == ':' &&
+         readDigits(s, pos, 2, mi) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, se) &&
+         h <= 23 && mi <= 59 && se <= 60;
+    if (ok && pos < s.size() && s[pos] == '.') {
+      ++pos;
+      std::size_t start = pos;
+      std::uint32_t fraction = 0;
+      while (pos < s.size() && isDigit(s[pos]) && pos - start < 9) fraction = fraction * 10 + (s[pos++] - '0');
+      d.fractionDigits_ = static_cast<std::uint8_t>(pos - start);
+      d.fraction_ = fraction;
+      ok = d.fractionDigits_ > 0 && (pos == s.size() || !isDigit(s[pos]));
+    }
+    if (ok && pos < s.size()) {
+      char z = s[pos++];
+      if (z == 'Z') {
+        d.zone_ = Zone::Utc;
+      } else if (z == '+' || z == '-') {
+        int oh = 0, om = 0;
+        ok = readDigits(s, pos, 2, oh) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, om) &&
+             oh <= 23 && om <= 59;
+        d.zone_ = Zone::Offset;
+        d.offsetMinutes_ = static_cast<std::int16_t>((z == '-' ? -1 : 1) * (oh * 60 + om));
+      } else {
+        ok = false;
+      }
+    }
+    ok = ok && pos == s.size();
+    d.hasClock_ = true;
+    d.separator_ = sep;
+    d.hour_ = static_cast<std::uint8_t>(h);
+    d.minute_ = static_cast<std::uint8_t>(mi);
+    d.second_ = static_cast<std::uint8_t>(se);
+  }
+  if (!ok) {
+    DateTime other;
+    other.other_ = std::string(s);
+    return other;
+  }
+  d.iso_ = true;
+  d.year_ = y;
+  d.month_ = static_cast<std::uint8_t>(mo);
+  d.day_ = static_cast<std::uint8_t>(da);
+  return d;
+}
+
+DateTime DateTime::fromTime(Time time) {
+  using namespace std::chrono;
+  auto days = floor<std::chrono::days>(time);
+  year_month_day ymd{days};
+  hh_mm_ss clock{time - days};
+  DateTime d;
+  d.iso_ = true;
+  d.hasClock_ = true;
+  d.zone_ = Zone::Utc;
+  d.year_ = static_cast<int>(ymd.year());
+  d.month_ = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()));
+  d.day_ = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()));
+  d.hour_ = static_cast<std::uint8_t>(clock.hours().count());
+  d.minute_ = static_cast<std::uint8_t>(clock.minutes().count());
+  d.second_ = static_cast<std::uint8_t>(clock.seconds().count());
+  d.fractionDigits_ = 6;
+  d.fraction_ = static_cast<std::uint32_t>(clock.subseconds().count());
+  return d;
+}
+
+std::optional<DateTime::Time> DateTime::time() const {
+  using namespace std::chrono;
+  if (!iso_) return std::nullopt;
+  sys_days date{year{year_} / month{month_} / day{day_}};
+  std::uint64_t micros = fraction_;
+  for (int i = fractionDigits_; i < 6; ++i) micros *= 10;
+  for (int i = 6; i < fractionDigits_; ++i) micros /= 10;
+  return Time{date} + hours{hour_} + minutes{minute_} + seconds{second_} + microseconds{micros} -
+         minutes{offsetMinutes_};
+}
+
+std::string DateTime::text() const {
+  if (!iso_) return other_;
+  std::string out;
+  out.reserve(32);
+  if (year_ < 0 || year_ > 9999) {
+    out += std::to_string(year_);  // only reachable through fromTime with a far-away time
+  } else {
+    appendPadded(out, static_cast<unsigned>(year_), 4);
+  }
+  out.push_back('-');
+  appendPadded(out, month_, 2);
+  out.push_back('-');
+  appendPadded(out, day_, 2);
+  if (!hasClock_) return out;
+  out.push_back(separator_);
+  appendPadded(out, hour_, 2);
+  out.push_back(':');
+  appendPadded(out, minute_, 2);
+  out.push_back(':');
+  appendPadded(out, second_, 2);
+  if (fractionDigits_ > 0) {
+    out.push_back('.');
+    appendPadded(out, fraction_, fractionDigits_);
+  }
+  if (zone_ == Zone::Utc) {
+    out.push_back('Z');
+  } else if (zone_ == Zone::Offset) {
+    int off = offsetMinutes_;
+    out.push_back(off < 0 ? '-' : '+');
+    if (off < 0) off = -off;
+    appendPadded(out, static_cast<unsigned>(off / 60), 2);
+    out.push_back(':');
+    appendPadded(out, static_cast<unsigned>(off % 60), 2);
+  }
+  return out;
+}
+
+BigInteger::BigInteger(long long value) : digits_(std::to_string(value)) {}
+
+std::optional<BigInteger> BigInteger::parse(std::string_view text) {
+  auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+  }
+  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+  BigInteger result;
+  result.digits_.clear();
+  if (negative && text != "0") result.digits_.push_back('-');
+  result.digits_.append(text);
+  return result;
+}
+
+}  // namespace ff
