@@ -13,6 +13,8 @@ packages=(
   libbenchmark-dev
   nodejs
   libfmt-dev
+  libcurl4-openssl-dev
+  libcpp-httplib-dev
   libsimdjson-dev
   nlohmann-json3-dev
 )

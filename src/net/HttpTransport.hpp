@@ -1,0 +1,92 @@
+#pragma once
+
+#include "async/Task.hpp"
+#include "models/Ref.hpp"
+#include "net/HttpRequest.hpp"
+#include "net/HttpTransportExcepton.hpp"
+#include "net/HttpTransportResponse.hpp"
+#include "net/Parameters.hpp"
+#include "net/json/Codec.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace ff {
+
+// The only way the stores reach the game server's JSON API. Get, Post and Put send at once and
+// resume the awaiting action on the main thread when poll() sees the reply; each gives back the
+// reply envelope's Data decoded as T (null when the server sent null), or throws
+// HttpTransportExcepton: 1000 when the request itself failed, the server's code when it refused,
+// 1100 for anything else. No thread and no blocking: the frame loop calls poll() once per frame.
+class HttpTransport {
+ public:
+  struct Options {
+    std::string baseUrl;  // ends with "/", for example "http://127.0.0.1:8080/api/"
+    // The stored access token, or nullopt when no token is stored (then no Authorization header).
+    std::function<std::optional<std::string>()> accessToken;
+  };
+
+  explicit HttpTransport(Options options);
+  HttpTransport(const HttpTransport&) = delete;
+  HttpTransport& operator=(const HttpTransport&) = delete;
+  ~HttpTransport();
+
+  template <class T>
+  async::Task<Ref<T>> Get(std::string uri, std::optional<Parameters> parameters = std::nullopt) {
+    return call<T>(HttpMethod::Get, std::move(uri), std::move(parameters));
+  }
+  template <class T>
+  async::Task<Ref<T>> Post(std::string uri, std::optional<Parameters> data = std::nullopt) {
+    return call<T>(HttpMethod::Post, std::move(uri), std::move(data));
+  }
+  template <class T>
+  async::Task<Ref<T>> Put(std::string uri, std::optional<Parameters> data = std::nullopt) {
+    return call<T>(HttpMethod::Put, std::move(uri), std::move(data));
+  }
+
+  // Moves every request forward and resumes the actions whose replies are complete.
+  void poll();
+
+  // Requests sent and not yet ended, by key. An entry leaves the map when its request ends, in
+  // whatever way.
+  const std::map<std::uint64_t, HttpRequest*>& currentRequests() const { return currentRequests_; }
+
+  const std::string& baseUrl() const { return options_.baseUrl; }
+
+ private:
+  template <class T>
+  async::Task<Ref<T>> call(HttpMethod method, std::string uri, std::optional<Parameters> parameters);
+
+  // Sends one request and gives back its body; throws HttpTransportExcepton 1000 on failure.
+  async::Task<std::string> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters);
+
+  [[noreturn]] static void rethrowAsTransportError(std::exception_ptr error);
+  static void logBody(const std::string& body);
+  static bool isJsonNull(std::string_view body);
+
+  Options options_;
+  HttpRequestPool pool_;
+  std::map<std::uint64_t, HttpRequest*> currentRequests_;
+  std::uint64_t nextKey_ = 1;
+};
+
+template <class T>
+async::Task<Ref<T>> HttpTransport::call(HttpMethod method, std::string uri, std::optional<Parameters> parameters) {
+  std::string body = co_await send(method, std::move(uri), parameters);
+  try {
+    logBody(body);
+    if (isJsonNull(body)) throw std::runtime_error("the reply holds no envelope");
+    auto envelope = json::decode<HttpTransportResponse<T>>(body);
+    if (envelope.Success != 1) throw HttpTransportExcepton(envelope.Code, envelope.Message);
+    co_return std::move(envelope.Data);
+  } catch (const HttpTransportExcepton&) {
+    throw;
+  } catch (...) {
+    rethrowAsTransportError(std::current_exception());
+  }
+}
+
+}  // namespace ff

@@ -1,0 +1,43 @@
+#include "stores/Action.hpp"
+
+namespace ff::action::detail {
+
+void begin(const Target& target, const Options& options) {
+  if (options.phaseLabel && target.stateName) *target.stateName = kLoadingLabel;
+  if (target.outcome) {
+    switch (options.reset) {
+      case Reset::Empty: *target.outcome = std::nullopt; break;
+      case Reset::False: *target.outcome = false; break;
+      case Reset::None: break;
+    }
+  }
+  const bool raise = options.showLoading.has_value() ? *options.showLoading
+                                                     : options.loading == Loading::Always;
+  if (raise && target.loading) *target.loading = true;
+}
+
+void fail(const Target& target, const std::string& message) {
+  if (target.outcome) *target.outcome = false;
+  if (target.message) *target.message = message;
+}
+
+void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error) {
+  fail(target, options.failureText == FailureText::FixedError ? std::string(kError) : error.Message);
+  if (options.keepCode && target.code) *target.code = error.Code;
+}
+
+void finish(const Target& target) {
+  if (target.loading) *target.loading = false;
+}
+
+void logOtherFailure(const char* what, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    log::errorf("{}: {}", what, e.what());
+  } catch (...) {
+    log::errorf("{}: unknown error", what);
+  }
+}
+
+}  // namespace ff::action::detail

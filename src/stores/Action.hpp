@@ -1,0 +1,138 @@
+#pragma once
+
+#include "async/Log.hpp"
+#include "async/Spawn.hpp"
+#include "async/Task.hpp"
+#include "models/Ref.hpp"
+#include "net/HttpTransportExcepton.hpp"
+#include "reactive/Observable.hpp"
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+// The one store action skeleton: every store action marks its state object as running, calls the
+// server, writes the outcome and the record (or the failure text) and clears Loading. The options
+// say which of the known variants an action takes, so an action reads like its table row:
+//
+//   void WalletStore::getWallet() {
+//     action::run(action::on(State), {.phaseLabel = true, .otherFailures = action::Failures::Logged},
+//                 [&] { return http_.Get<WalletModel>("wallet/detail"); },
+//                 [&](const Ref<WalletModel>& wallet) { State.Wallet = wallet; },
+//                 "WalletStore.getWallet");
+//   }
+namespace ff::action {
+
+enum class Reset { Empty, False, None };
+enum class Loading { Always, Never };
+enum class Failures { Escape, Logged, Dropped };
+enum class FailureText { ErrorMessage, FixedError };
+
+struct Options {
+  bool phaseLabel = false;                              // step 1: StateName = "LOADING"
+  Reset reset = Reset::Empty;                           // step 2
+  Loading loading = Loading::Always;                    // step 3 (Optional: pass showLoading)
+  std::optional<bool> showLoading;                      // the optional loading flag's argument
+  bool resultCheck = true;                              // step 6: an absent record is a failure
+  FailureText failureText = FailureText::ErrorMessage;  // step 7
+  bool keepCode = false;                                // step 7: also write the error's Code
+  Failures otherFailures = Failures::Escape;            // step 8
+};
+
+inline constexpr const char* kLoadingLabel = "LOADING";
+inline constexpr const char* kError = "Error";
+
+// The properties of one state object that the skeleton writes. Built with on(state), which finds
+// the common properties the object has; outcome() and code() point elsewhere when the object
+// names them differently (SuccessBuy, Code).
+struct Target {
+  reactive::Lifetime* lifetime = nullptr;  // the owning store's: started actions die with it
+  reactive::Observable<std::optional<bool>>* outcome = nullptr;
+  reactive::Observable<bool>* loading = nullptr;
+  reactive::Observable<std::string>* message = nullptr;
+  reactive::Observable<std::string>* stateName = nullptr;
+  reactive::Observable<std::optional<int>>* code = nullptr;
+
+  Target& withOutcome(reactive::Observable<std::optional<bool>>& property) {
+    outcome = &property;
+    return *this;
+  }
+  Target& withCode(reactive::Observable<std::optional<int>>& property) {
+    code = &property;
+    return *this;
+  }
+};
+
+template <class State>
+Target on(State& state) {
+  Target target;
+  target.lifetime = &state.Lifetime();
+  if constexpr (requires { state.Success; }) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(state.Success)>,
+                                 reactive::Observable<std::optional<bool>>>) {
+      target.outcome = &state.Success;
+    }
+  }
+  if constexpr (requires { state.Loading; }) target.loading = &state.Loading;
+  if constexpr (requires { state.Message; }) target.message = &state.Message;
+  if constexpr (requires { state.StateName; }) target.stateName = &state.StateName;
+  return target;
+}
+
+namespace detail {
+
+void begin(const Target& target, const Options& options);
+void fail(const Target& target, const std::string& message);
+void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error);
+void finish(const Target& target);
+void logOtherFailure(const char* what, std::exception_ptr error);
+
+}  // namespace detail
+
+// Runs the skeleton. `call` makes the transport call and returns its task; `write` stores the
+// record (the Ref the call gave back) into the data properties, in the order the action needs.
+// Steps 1 to 5 run inside this call; the rest when the reply has arrived.
+template <class Call, class Write>
+async::Task<void> run(Target target, Options options, Call call, Write write, const char* what) {
+  detail::begin(target, options);
+  std::exception_ptr escaping;
+  try {
+    auto record = co_await call();
+    if (options.resultCheck && record == nullptr) {
+      detail::fail(target, kError);
+    } else {
+      if (target.outcome) *target.outcome = true;
+      write(record);
+    }
+  } catch (const HttpTransportExcepton& error) {
+    detail::failWithTransportError(target, options, error);
+  } catch (...) {
+    switch (options.otherFailures) {
+      case Failures::Logged:
+        detail::logOtherFailure(what, std::current_exception());
+        break;
+      case Failures::Dropped:
+        break;
+      case Failures::Escape:
+        escaping = std::current_exception();
+        break;
+    }
+  }
+  detail::finish(target);
+  if (escaping) std::rethrow_exception(escaping);
+}
+
+// An action without data properties: only the outcome is written.
+inline constexpr auto noData = [](const auto&) {};
+
+// Starts an action whose caller does not wait for it; an escaping error goes to the log of
+// unobserved errors. The action belongs to the store: if the store goes away first, the action is
+// dropped where it waits and never writes into the state objects it had.
+template <class Call, class Write>
+void start(Target target, Options options, Call call, Write write, const char* what) {
+  reactive::Lifetime& owner = *target.lifetime;
+  async::spawn(owner, run(target, std::move(options), std::move(call), std::move(write), what), what);
+}
+
+}  // namespace ff::action

@@ -1,0 +1,202 @@
+#include "models/AccountModels.hpp"
+#include "net/HttpTransport.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/Poll.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace ff {
+namespace {
+
+// A record with one field, enough to see what Data decoded to.
+struct Probe {
+  int value = 0;
+  template <class V>
+  void fields(V& v) {
+    v("value", value);
+  }
+};
+
+struct HttpTransportTest : ::testing::Test {
+  void SetUp() override {
+    HttpTransportExcepton::useMessageTable(std::filesystem::path(FF_SOURCE_DIR) / "assets/JsonFiles/HttpTransportMessages.json");
+  }
+
+  HttpTransport transport(std::optional<std::string> token = std::nullopt) {
+    return HttpTransport({server.baseUrl(), [token] { return token; }});
+  }
+
+  // Runs one call to its end and gives back the record, or the transport error it raised.
+  template <class T>
+  std::pair<Ref<T>, std::optional<HttpTransportExcepton>> finish(HttpTransport& http, async::Task<Ref<T>> task) {
+    EXPECT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return task.done(); }));
+    try {
+      return {task.result(), std::nullopt};
+    } catch (const HttpTransportExcepton& e) {
+      return {nullptr, e};
+    }
+  }
+
+  test::LoopbackServer server;
+};
+
+TEST_F(HttpTransportTest, TheQueryStringKeepsTheOrderOfAddingAndEscapesValues) {
+  struct Case {
+    std::optional<Parameters> parameters;
+    std::string target;
+  };
+  const Case cases[] = {
+      {std::nullopt, "/api/shop/search"},
+      {Parameters{}, "/api/shop/search"},
+      {Parameters{{"page", 1}, {"pageSize", 10}, {"isPlant", true}}, "/api/shop/search?page=1&pageSize=10&isPlant=True"},
+      {Parameters{{"keyword", "a b&c"}, {"off", false}}, "/api/shop/search?keyword=a+b%26c&off=False"},
+      {Parameters{{"q", "@;:<>=?\"'/\\!#%+$,{}|^[]`~-_.*"}}, "/api/shop/search?q=%40%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60~-_.*"},
+      {Parameters{{"name", "Zoë\t"}}, "/api/shop/search?name=Zo%c3%ab%09"},
+  };
+  auto http = transport();
+  for (const auto& c : cases) {
+    auto [record, error] = finish(http, http.Get<Probe>("shop/search", c.parameters));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(server.last().target, c.target);
+    EXPECT_EQ(server.last().method, "GET");
+    EXPECT_EQ(server.last().body, "");
+  }
+}
+
+TEST_F(HttpTransportTest, PostSendsTheMapAsJsonAndPutSendsItInTheQueryAndTheBody) {
+  auto http = transport();
+  finish(http, http.Post<Probe>("auth/login", Parameters{{"username", "ann"}, {"password", "p\"w"}}));
+  EXPECT_EQ(server.last().method, "POST");
+  EXPECT_EQ(server.last().target, "/api/auth/login");
+  EXPECT_EQ(server.last().body, R"({"username":"ann","password":"p\"w"})");
+  EXPECT_EQ(server.last().header("Content-Type"), "application/json");
+
+  finish(http, http.Post<Probe>("user/signout"));
+  EXPECT_EQ(server.last().body, "null");
+  finish(http, http.Post<Probe>("user/signout", Parameters{}));
+  EXPECT_EQ(server.last().body, "{}");
+
+  finish(http, http.Put<Probe>("friend/accept-one", Parameters{{"id", "12"}, {"limit", 3}}));
+  EXPECT_EQ(server.last().method, "PUT");
+  EXPECT_EQ(server.last().target, "/api/friend/accept-one?id=12&limit=3");
+  EXPECT_EQ(server.last().body, R"({"id":"12","limit":3})");
+}
+
+TEST_F(HttpTransportTest, TheAuthorizationHeaderIsAbsentWithoutATokenAndBearerWithAnEmptyOne) {
+  {
+    auto http = transport(std::nullopt);
+    finish(http, http.Get<Probe>("home"));
+    EXPECT_FALSE(server.last().hasHeader("Authorization"));
+  }
+  {
+    // "Bearer " goes on the wire; a server drops the trailing space as optional white space.
+    auto http = transport(std::string());
+    finish(http, http.Get<Probe>("home"));
+    ASSERT_TRUE(server.last().hasHeader("Authorization"));
+    EXPECT_EQ(server.last().header("Authorization"), "Bearer");
+  }
+  {
+    auto http = transport(std::string("t0k3n"));
+    finish(http, http.Get<Probe>("home"));
+    EXPECT_EQ(server.last().header("Authorization"), "Bearer t0k3n");
+  }
+}
+
+TEST_F(HttpTransportTest, TheEnvelopeDecidesBetweenDataAndAServerError) {
+  auto http = transport();
+  server.answerJson(R"({"SUCCESS":1,"Code":0,"message":"","DATA":{"VALUE":7,"extra":[1]}})");
+  auto [record, error] = finish(http, http.Get<Probe>("x"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->value, 7);
+
+  server.answerJson(R"({"success":1,"data":null})");
+  std::tie(record, error) = finish(http, http.Get<Probe>("x"));
+  EXPECT_FALSE(record);
+  EXPECT_FALSE(error);
+
+  server.answerJson(R"({"success":0,"code":401,"message":"token expired"})");
+  std::tie(record, error) = finish(http, http.Get<Probe>("x"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code, 401);
+  EXPECT_EQ(error->Message, "Your session has ended. Please sign in again.");
+  EXPECT_STREQ(error->what(), "token expired");
+
+  server.answerJson(R"({"success":0,"code":777,"message":"odd"})");
+  std::tie(record, error) = finish(http, http.Get<Probe>("x"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code, 777);
+  EXPECT_EQ(error->Message, "Unknow error");
+
+  server.answerJson(R"({"code":5})");  // a missing success member reads as 0
+  std::tie(record, error) = finish(http, http.Get<Probe>("x"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code, 5);
+}
+
+TEST_F(HttpTransportTest, FailuresBecomeCode1000Or1100) {
+  struct Case {
+    std::string body;
+    int status;
+    int code;
+  };
+  const Case cases[] = {
+      {"<html>not json</html>", 200, 1100},
+      {R"({"success":1,"data":{"value":"twelve"}})", 200, 1100},
+      {"null", 200, 1100},
+      {R"({"success":1,"data":{"value":1}})", 500, 1000},
+      {R"({"success":0,"code":401})", 401, 1000},
+  };
+  auto http = transport();
+  for (const auto& c : cases) {
+    server.answerJson(c.body, c.status);
+    auto [record, error] = finish(http, http.Get<Probe>("x"));
+    ASSERT_TRUE(error) << c.body;
+    EXPECT_EQ(error->Code, c.code) << c.body;
+  }
+
+  HttpTransport refused({test::refusedBaseUrl(), nullptr});
+  auto [record, error] = finish(refused, refused.Get<Probe>("x"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code, 1000);
+  EXPECT_STREQ(error->what(), "Connect Error");
+
+  auto nullValue = finish(http, http.Get<Probe>("x", Parameters{{"id", ParameterValue{}}}));
+  ASSERT_TRUE(nullValue.second);
+  EXPECT_EQ(nullValue.second->Code, 1100);
+}
+
+TEST_F(HttpTransportTest, EveryEndedRequestLeavesTheRequestsInFlight) {
+  auto http = transport();
+  server.answerJson(R"({"success":0,"code":400})");
+  finish(http, http.Get<Probe>("x"));
+  server.answerJson("broken");
+  finish(http, http.Get<Probe>("x"));
+  EXPECT_TRUE(http.currentRequests().empty());
+
+  // A call whose awaiting action is dropped while it waits is taken off the wire too.
+  server.answer([](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    response.set_content(R"({"success":1,"data":null})", "application/json");
+  });
+  {
+    auto task = http.Get<Probe>("slow");
+    http.poll();
+    EXPECT_EQ(http.currentRequests().size(), 1u);
+  }
+  EXPECT_TRUE(http.currentRequests().empty());
+  http.poll();
+}
+
+TEST(HttpTransportMessages, AMissingTableReadsEveryCodeAsUnknown) {
+  HttpTransportExcepton::useMessageTable("/nonexistent/HttpTransportMessages.json");
+  EXPECT_EQ(HttpTransportExcepton(1000, "Connect Error").Message, "Unknow error");
+  HttpTransportExcepton::useMessageTable(std::filesystem::path(FF_SOURCE_DIR) / "assets/JsonFiles/HttpTransportMessages.json");
+  EXPECT_EQ(HttpTransportExcepton(1000, "Connect Error").Message,
+            "Can't reach the game server. Check your connection and try again.");
+}
+
+}  // namespace
+}  // namespace ff
