@@ -17,6 +17,13 @@ packages=(
   libcpp-httplib-dev
   libsimdjson-dev
   nlohmann-json3-dev
+  libsqlite3-dev
+  libsodium-dev
+  libpaho-mqttpp-dev
+  libcli11-dev
+  mosquitto
+  mosquitto-clients
+  wrk
 )
 
 missing=()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "accounts/PasswordHasher.hpp"
+
+#include <optional>
+#include <string>
+
+namespace ff::server {
+
+// Everything the server is told at start-up (command line, with defaults).
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0 picks a free port
+  std::string dbPath;
+  bool seedDemo = false;
+  std::optional<std::string> demoPassword;
+  bool mqttEnabled = true;
+  std::string mqttHost = "127.0.0.1";
+  int mqttPort = 1883;
+  std::string mqttAdminFile;
+  PasswordHasher::Cost passwordCost = PasswordHasher::Cost::Moderate;
+  int httpThreads = 96;
+  int dbConnections = 16;
+  long long tokenLifetimeHours = 24 * 30;
+  std::string logLevel = "info";
+
+  // The database file under $XDG_DATA_HOME (or ~/.local/share) when --db is not given.
+  static std::string defaultDbPath();
+  // The admin credentials file under $XDG_STATE_HOME when --mqtt-admin-file is not given; the same
+  // place run.sh starts the broker in.
+  static std::string defaultBrokerDir();
+};
+
+}  // namespace ff::server

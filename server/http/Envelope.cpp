@@ -1,0 +1,25 @@
+#include "http/Envelope.hpp"
+
+#include "models/WireTypes.hpp"
+#include "net/HttpTransportResponse.hpp"
+#include "net/json/Codec.hpp"
+
+#include <memory>
+
+namespace ff::server {
+
+std::string Envelope::ok(std::string_view dataJson) {
+  HttpTransportResponse<RawJson> envelope;
+  envelope.Success = 1;
+  if (!dataJson.empty()) envelope.Data = std::make_shared<RawJson>(RawJson{std::string(dataJson)});
+  return ff::json::encode(envelope);
+}
+
+std::string Envelope::fail(int code, std::string_view message) {
+  HttpTransportResponse<RawJson> envelope;
+  envelope.Code = code;
+  envelope.Message = std::string(message);
+  return ff::json::encode(envelope);
+}
+
+}  // namespace ff::server
