@@ -21,6 +21,7 @@ packages=(
   libsodium-dev
   libpaho-mqttpp-dev
   libcli11-dev
+  libbox2d-dev
   mosquitto
   mosquitto-clients
   wrk
