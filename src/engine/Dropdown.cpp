@@ -1,0 +1,52 @@
+#include "engine/Dropdown.hpp"
+
+#include <algorithm>
+
+namespace ff::engine {
+
+int Dropdown::clampIndex(int index) const {
+  if (options_.empty()) return 0;
+  return std::clamp(index, 0, static_cast<int>(options_.size()) - 1);
+}
+
+void Dropdown::setValue(int index) {
+  const int next = clampIndex(index);
+  if (next == value_) return;
+  value_ = next;
+  onValueChanged.invoke("Dropdown value changed", value_);
+}
+
+void Dropdown::setValueWithoutNotify(int index) { value_ = clampIndex(index); }
+
+void Dropdown::setOptions(std::vector<std::string> options) {
+  options_ = std::move(options);
+  value_ = clampIndex(value_);
+}
+
+void Dropdown::addOptions(const std::vector<std::string>& options) {
+  options_.insert(options_.end(), options.begin(), options.end());
+}
+
+void Dropdown::clearOptions() {
+  options_.clear();
+  value_ = 0;
+}
+
+std::string Dropdown::chosenText() const {
+  return options_.empty() ? std::string() : options_[static_cast<std::size_t>(value_)];
+}
+
+void Dropdown::configure(const Settings& settings) {
+  configureSelectable(settings);
+  options_ = settings.texts("options");
+  value_ = clampIndex(settings.integer("value", 0));
+}
+
+void Dropdown::describe(NodeFacts& facts) const {
+  Selectable::describe(facts);
+  facts.value = value_;
+  facts.options = options_;
+  if (!facts.text) facts.text = chosenText();
+}
+
+}  // namespace ff::engine

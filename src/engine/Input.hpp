@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Geometry.hpp"
+#include "engine/Handle.hpp"
+
+#include <string>
+#include <vector>
+
+namespace ff::engine {
+
+class GameObject;
+class InputField;
+class SceneManager;
+
+enum class Key { Backspace, Enter, Escape };
+
+// Pointer and keyboard input. A backend (or the driver) queues what happened; the frame's input
+// phase delivers it. The pointer hits the frontmost object under it that takes clicks (an image
+// with takesClicks, or a widget that takes input), front to back in drawing order, skipping
+// subtrees whose canvas group lets clicks through; that object alone gets the events, so a panel
+// body ("…_BG") stops taps from reaching the backdrop behind it. Enter and leave follow the
+// pointer, down goes to the object under it, up to the object that got the down, and a click
+// when down and up both land on the same object. Pressing an input field focuses it; typed text
+// goes to the focused field.
+class Input {
+ public:
+  explicit Input(SceneManager& scenes);
+
+  void pointerMoved(Vec2 position);
+  void pointerPressed(Vec2 position);
+  void pointerReleased(Vec2 position);
+  void textTyped(std::string text);
+  void keyPressed(Key key);
+  // Enter, down, up, click and leave on `object` itself, wherever it is on screen.
+  void tap(GameObject& object);
+
+  // Delivers everything queued (the frame's input phase).
+  void dispatch();
+
+  GameObject* hitTest(Vec2 position) const;
+  InputField* focused() const { return focused_.get(); }
+  void setFocus(InputField* field);
+  GameObject* hovered() const { return hovered_.get(); }
+
+ private:
+  enum class Kind { Move, Press, Release, Text, Key, Tap };
+  struct Queued {
+    Kind kind;
+    Vec2 position;
+    std::string text;
+    Key key = Key::Enter;
+    Handle<GameObject> target;
+  };
+  void move(Vec2 position);
+  void press(Vec2 position, GameObject* target);
+  void release(Vec2 position, GameObject* target);
+  void tapNow(GameObject& object);
+  void focusOn(GameObject* target);
+
+  SceneManager& scenes_;
+  std::vector<Queued> queue_;
+  Handle<GameObject> hovered_;
+  Handle<GameObject> pressed_;
+  Handle<InputField> focused_;
+};
+
+}  // namespace ff::engine
