@@ -87,14 +87,26 @@ void MqttPush::start(std::chrono::milliseconds wait) {
   client_->subscribe(kStateTopics, 0)->wait_for(kAdminWait);
 
   // The admin role made at the broker's first start may not publish to player topics; a role of
-  // our own adds exactly that. Existing roles and ACLs answer with an error that is fine here.
-  auto replies = administer({
+  // our own adds exactly that. Existing roles and ACLs answer with an error that is fine here. The
+  // first time, giving the role to our own login makes the broker drop this connection (it re-reads
+  // the rights of a changed login), so the answer is lost: after the reconnect the same commands
+  // change nothing and are answered.
+  const std::vector<Command> setup{
       {"createRole", {{"rolename", kServerRole}}, "", false, false},
       {"addRoleACL", {{"rolename", kServerRole}, {"acltype", "publishClientSend"}, {"topic", "users/+/general"}},
        "", true, true},
       {"addClientRole", {{"username", admin_.username}, {"rolename", kServerRole}}, "", false, false},
-  });
-  if (!replies) throw std::runtime_error("the MQTT broker does not answer dynamic-security commands");
+  };
+  bool ready = false;
+  for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+    ready = administer(setup, std::chrono::milliseconds(1500)).has_value();
+    const auto reconnectBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready && !client_->is_connected() && std::chrono::steady_clock::now() < reconnectBy) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  if (!ready) throw std::runtime_error("the MQTT broker does not answer dynamic-security commands");
   ff::log::infof("push: connected to the MQTT broker at {}:{}", host_, port_);
 }
 
@@ -153,7 +165,8 @@ bool MqttPush::isOnline(const std::string& username) const {
   return online_.count(username) != 0;
 }
 
-std::optional<std::vector<std::string>> MqttPush::administer(const std::vector<Command>& commands) {
+std::optional<std::vector<std::string>> MqttPush::administer(const std::vector<Command>& commands,
+                                                             std::chrono::milliseconds wait) {
   if (!client_) return std::nullopt;
   std::string correlation;
   {
@@ -181,7 +194,7 @@ std::optional<std::vector<std::string>> MqttPush::administer(const std::vector<C
     return std::nullopt;
   }
   std::unique_lock lock(repliesMutex_);
-  const bool answered = repliesArrived_.wait_for(lock, kAdminWait, [&] { return replies_.count(correlation) != 0; });
+  const bool answered = repliesArrived_.wait_for(lock, wait, [&] { return replies_.count(correlation) != 0; });
   if (!answered) return std::nullopt;
   auto found = replies_.find(correlation);
   auto result = std::move(found->second);

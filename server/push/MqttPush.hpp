@@ -41,7 +41,8 @@ class MqttPush final : public PushChannel {
   struct Command;
   // Sends dynamic-security commands in one message and waits for the broker's answers; the
   // result holds each command's error text ("" when it worked), or nothing on a time-out.
-  std::optional<std::vector<std::string>> administer(const std::vector<Command>& commands);
+  std::optional<std::vector<std::string>> administer(const std::vector<Command>& commands,
+                                                     std::chrono::milliseconds wait = std::chrono::seconds(5));
   void onMessage(mqtt::const_message_ptr message);
 
   std::string host_;

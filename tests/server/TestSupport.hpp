@@ -1,0 +1,255 @@
+#pragma once
+
+// Helpers shared by the server tests: temporary folders, free loopback ports, a mosquitto broker
+// started from scripts/broker, an in-process server and an HTTP client that sends requests the way
+// the game client does (its own query-string and body builders) and decodes answers with the
+// client's codec.
+
+#include "app/ServerApp.hpp"
+#include "models/AccountModels.hpp"
+#include "models/FarmModels.hpp"
+#include "models/LoginModels.hpp"
+#include "models/ShopModels.hpp"
+#include "models/WarriorModels.hpp"
+#include "net/HttpTransportResponse.hpp"
+#include "net/Parameters.hpp"
+#include "net/json/Codec.hpp"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace ff::server::test {
+
+// A folder under /tmp that is removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ff-server-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline int freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+inline bool portOpen(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return open;
+}
+
+// A child process started with argv, stopped with SIGTERM at the end. Its standard output goes to
+// `outputFile` when one is given.
+class ChildProcess {
+ public:
+  ChildProcess(std::vector<std::string> argv, const std::string& outputFile = "") {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (!outputFile.empty()) {
+        FILE* out = std::fopen(outputFile.c_str(), "w");
+        if (out != nullptr) ::dup2(::fileno(out), STDOUT_FILENO);
+      }
+      std::vector<char*> args;
+      for (auto& arg : argv) args.push_back(arg.data());
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+  }
+  ~ChildProcess() { stop(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // SIGTERM, then the exit status (or -1 when it had to be killed).
+  int stop() {
+    if (pid_ <= 0) return status_;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+    return status_ = -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int status_ = -1;
+};
+
+// mosquitto with the dynamic-security plugin, as scripts/broker/start-broker.sh sets it up.
+class Broker {
+ public:
+  Broker() : port_(freePort()) {
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", dir_.file("broker"), std::to_string(port_)});
+    for (int i = 0; i < 100 && !portOpen(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!portOpen(port_)) throw std::runtime_error("mosquitto did not start");
+  }
+  int port() const { return port_; }
+  std::string adminFile() const { return dir_.file("broker/admin.credentials"); }
+  std::string stateDir() const { return dir_.file("broker"); }
+
+ private:
+  TempDir dir_;
+  int port_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+struct Raw {
+  int status = 0;
+  std::string body;
+};
+
+// Sends requests as the game client builds them: GET with the query string, POST with the JSON body
+// of the map (or null), PUT with both; "Content-Type: application/json" and the bearer token.
+class ApiClient {
+ public:
+  explicit ApiClient(int port) : http_("127.0.0.1", port) { http_.set_read_timeout(30); }
+
+  void setToken(std::string token) { token_ = std::move(token); }
+  const std::string& token() const { return token_; }
+
+  Raw get(const std::string& path, const std::optional<Parameters>& params = std::nullopt) {
+    return send("GET", path + queryString(params), "");
+  }
+  Raw post(const std::string& path, const std::optional<Parameters>& params = std::nullopt) {
+    return send("POST", path, jsonBody(params));
+  }
+  Raw put(const std::string& path, const std::optional<Parameters>& params = std::nullopt) {
+    return send("PUT", path + queryString(params), jsonBody(params));
+  }
+  Raw send(const std::string& method, const std::string& path, const std::string& body) {
+    httplib::Headers headers;
+    if (!token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
+    const std::string target = "/api/" + path;
+    httplib::Result result = method == "GET"    ? http_.Get(target.c_str(), headers)
+                             : method == "POST" ? http_.Post(target.c_str(), headers, body, "application/json")
+                                                : http_.Put(target.c_str(), headers, body, "application/json");
+    if (!result) return {0, ""};
+    return {result->status, result->body};
+  }
+
+ private:
+  httplib::Client http_;
+  std::string token_;
+};
+
+// The answer decoded as the client decodes it.
+template <class T>
+HttpTransportResponse<T> envelope(const Raw& raw) {
+  EXPECT_EQ(raw.status, 200) << raw.body;
+  return ff::json::decode<HttpTransportResponse<T>>(raw.body);
+}
+
+// The data of a successful answer; fails the test on a refusal.
+template <class T>
+Ref<T> ok(const Raw& raw) {
+  auto answer = envelope<T>(raw);
+  EXPECT_EQ(answer.Success, 1) << raw.body;
+  return answer.Data;
+}
+
+// The code of a refused answer (and checks that it is a refusal with a message).
+inline int refusal(const Raw& raw) {
+  auto answer = envelope<RawJson>(raw);
+  EXPECT_EQ(answer.Success, 0) << raw.body;
+  EXPECT_FALSE(answer.Message.empty()) << raw.body;
+  return answer.Code;
+}
+
+// An in-process server on a free port with its own database and a clock that tests move.
+class TestServer {
+ public:
+  explicit TestServer(std::optional<int> brokerPort = std::nullopt, std::string adminFile = "",
+                      std::string dbPath = "", std::shared_ptr<ManualClock> clock = nullptr)
+      : clock_(clock ? std::move(clock) : std::make_shared<ManualClock>(1'700'000'000)) {
+    ServerConfig config;
+    config.port = 0;
+    config.dbPath = dbPath.empty() ? dir_.file("game.db") : dbPath;
+    config.passwordCost = PasswordHasher::Cost::Min;
+    config.httpThreads = 16;
+    config.dbConnections = 4;
+    config.mqttEnabled = brokerPort.has_value();
+    if (brokerPort) {
+      config.mqttPort = *brokerPort;
+      config.mqttAdminFile = adminFile;
+    }
+    app_ = std::make_unique<ServerApp>(config, clock_);
+    app_->open();
+    app_->start();
+  }
+
+  int port() const { return app_->port(); }
+  ManualClock& clock() { return *clock_; }
+  ServerApp& app() { return *app_; }
+
+  // A new player and a client signed in as them.
+  std::unique_ptr<ApiClient> player(const std::string& name, const std::string& password = "secret-pw") {
+    app_->createUser(name, password);
+    auto client = std::make_unique<ApiClient>(port());
+    client->setToken(login(name, password));
+    return client;
+  }
+
+  std::string login(const std::string& name, const std::string& password) {
+    ApiClient anonymous(port());
+    auto data = ok<LoginData>(anonymous.post("auth/login", Parameters{{"username", name}, {"password", password}}));
+    return data ? data->accessToken : "";
+  }
+
+ private:
+  TempDir dir_;
+  std::shared_ptr<ManualClock> clock_;
+  std::unique_ptr<ServerApp> app_;
+};
+
+}  // namespace ff::server::test
