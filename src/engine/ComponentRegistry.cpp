@@ -53,6 +53,8 @@ std::unique_ptr<Component> ComponentRegistry::build(std::string_view name, Setti
     throw LayoutError(fmt::format("{}: unknown component type \"{}\"", settings.where(), name));
   }
   std::unique_ptr<Component> component = it->second();
+  settings.raw("type");  // the entry's own keys, read by the builder
+  settings.raw("refs");
   component->configure(settings);
   if (auto unread = settings.unread(); !unread.empty()) {
     throw LayoutError(fmt::format("{}: unknown setting{} {}", settings.where(),
