@@ -12,6 +12,8 @@
 #include "models/ShopModels.hpp"
 #include "models/WarriorModels.hpp"
 #include "net/HttpTransportResponse.hpp"
+#include "store/Items.hpp"
+#include "store/Users.hpp"
 #include "net/Parameters.hpp"
 #include "net/json/Codec.hpp"
 
@@ -238,6 +240,19 @@ class TestServer {
     auto client = std::make_unique<ApiClient>(port());
     client->setToken(login(name, password));
     return client;
+  }
+
+  // Stock and keys handed out directly, as the game would after chests or purchases.
+  void grant(const std::string& name, std::string_view itemCode, int quantity) {
+    app_->database().write([&](Connection& c) {
+      Items::add(c, Users::byName(c, name)->id, Items::byCode(c, itemCode).id, quantity, clock_->now(), "gift");
+    });
+  }
+  void giveKeys(const std::string& name, int keys) {
+    app_->database().write([&](Connection& c) { Users::changeKeys(c, Users::byName(c, name)->id, keys, clock_->now()); });
+  }
+  std::int64_t itemId(std::string_view itemCode) {
+    return app_->database().read([&](Connection& c) { return Items::byCode(c, itemCode).id; });
   }
 
   std::string login(const std::string& name, const std::string& password) {
