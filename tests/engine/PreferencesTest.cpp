@@ -1,0 +1,148 @@
+#include "EngineFixture.hpp"
+#include "engine/Preferences.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ff::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("ff-prefs-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    file_ = folder_ / "farmfight" / "prefs.json";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string read() const { return *Resources::readFile(file_); }
+  void write(const std::string& text) const {
+    fs::create_directories(file_.parent_path());
+    std::ofstream(file_) << text;
+  }
+  fs::path folder_;
+  fs::path file_;
+};
+
+TEST_F(PreferencesTest, RoundTripKeepsEachValueWithItsType) {
+  {
+    Preferences prefs(file_);
+    prefs.setString("acces_token_pref", "tok\"en\n");
+    prefs.setFloat("MUSIC_VOLUME", 1.0f);
+    prefs.setFloat("WALLET_BALANCE", 1234.5f);
+    prefs.setInt("WALLET_TOTAL_VEXO", -7);
+    prefs.setString("PLANT_DEFAULT", "{\"id\":3}");
+    EXPECT_TRUE(prefs.save());
+  }
+  EXPECT_EQ(read(),
+            "{\"MUSIC_VOLUME\":1.0,\"PLANT_DEFAULT\":\"{\\\"id\\\":3}\",\"WALLET_BALANCE\":1234.5,"
+            "\"WALLET_TOTAL_VEXO\":-7,\"acces_token_pref\":\"tok\\\"en\\n\"}\n");
+  Preferences again(file_);
+  EXPECT_EQ(again.getString("acces_token_pref"), "tok\"en\n");
+  EXPECT_EQ(again.getFloat("MUSIC_VOLUME", 0), 1.0f);
+  EXPECT_EQ(again.getInt("MUSIC_VOLUME", 42), 42) << "a real stays a real, not a whole number";
+  EXPECT_EQ(again.getFloat("WALLET_BALANCE"), 1234.5f);
+  EXPECT_EQ(again.getInt("WALLET_TOTAL_VEXO"), -7);
+  EXPECT_EQ(again.getString("WALLET_TOTAL_VEXO", "none"), "none");
+  EXPECT_FALSE(again.changed());
+}
+
+TEST_F(PreferencesTest, FileIsPrivateAndWrittenOnlyWhenChanged) {
+  Preferences prefs(file_);
+  prefs.flushIfChanged();
+  EXPECT_FALSE(fs::exists(file_)) << "nothing changed, nothing written";
+  prefs.setInt("PROFILE_NUMBER_CHARACTER", 2);
+  prefs.flushIfChanged();
+  struct stat info {};
+  ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const auto written = fs::last_write_time(file_);
+  fs::last_write_time(file_, written - std::chrono::hours(1));
+  prefs.setInt("PROFILE_NUMBER_CHARACTER", 2);  // the same value is no change
+  prefs.flushIfChanged();
+  EXPECT_EQ(fs::last_write_time(file_), written - std::chrono::hours(1));
+  prefs.deleteKey("PROFILE_NUMBER_CHARACTER");
+  prefs.flushIfChanged();
+  EXPECT_EQ(read(), "{}\n");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PreferencesTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+  for (const std::string& text : {std::string("{\"a\": "), std::string("[1, 2]"), std::string("{\"a\": true}"),
+                                  std::string("{\"a\": 99999999999}")}) {
+    fs::remove_all(folder_);
+    write(text);
+    testing::LogCapture capture;
+    Preferences prefs(file_);
+    EXPECT_TRUE(prefs.values().empty()) << text;
+    EXPECT_TRUE(capture.contains("are corrupt")) << text;
+    EXPECT_FALSE(fs::exists(file_));
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+      if (entry.path().filename().string().starts_with("prefs.json.corrupt-")) {
+        found = true;
+        EXPECT_EQ(*Resources::readFile(entry.path()), text) << "the corrupt file is kept as it was";
+      }
+    }
+    EXPECT_TRUE(found) << text;
+  }
+}
+
+TEST_F(PreferencesTest, UnwritableFolderLogsAndKeepsValuesInMemory) {
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "farmfight") << "a file where the folder should be";
+  testing::LogCapture capture;
+  Preferences prefs(file_);
+  prefs.setString("user_username", "ada");
+  prefs.flushIfChanged();
+  EXPECT_TRUE(capture.contains("cannot write the preferences"));
+  EXPECT_EQ(prefs.getString("user_username"), "ada");
+  EXPECT_TRUE(prefs.changed());
+  const auto errors = testing::LogCapture::lines().size();
+  prefs.flushIfChanged();
+  EXPECT_EQ(testing::LogCapture::lines().size(), errors) << "a failed write is not retried every frame";
+  EXPECT_FALSE(prefs.save());
+}
+
+TEST_F(PreferencesTest, DeleteAllSecretsAndRefusedValues) {
+  testing::LogCapture capture;
+  Preferences prefs;  // memory only
+  prefs.markSecret("acces_token_pref");
+  prefs.setString("acces_token_pref", "abc");
+  prefs.setString("refresh", "");
+  prefs.setFloat("SFX_VOLUME", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FALSE(prefs.has("SFX_VOLUME"));
+  EXPECT_TRUE(capture.contains("not a finite number"));
+  EXPECT_EQ(prefs.toJson(), R"({"acces_token_pref":"***","refresh":""})");
+  EXPECT_EQ(prefs.toJson(SecretValues::Shown), R"({"acces_token_pref":"abc","refresh":""})");
+  prefs.deleteAll();
+  EXPECT_FALSE(prefs.has("acces_token_pref"));
+  EXPECT_EQ(prefs.getFloat("MUSIC_VOLUME", 1), 1);
+}
+
+TEST_F(PreferencesTest, DefaultFileFollowsTheBaseDirectoryRules) {
+  const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string config = savedConfig ? savedConfig : "";
+  const std::string home = savedHome ? savedHome : "";
+  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  ::setenv("HOME", "/home/ada", 1);
+  EXPECT_EQ(Preferences::defaultFile(), fs::path("/cfg/farmfight/prefs.json"));
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(Preferences::defaultFile(), fs::path("/home/ada/.config/farmfight/prefs.json"));
+  ::unsetenv("HOME");
+  EXPECT_EQ(Preferences::defaultFile(), std::nullopt);
+  savedConfig ? ::setenv("XDG_CONFIG_HOME", config.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+  if (savedHome) ::setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace ff::engine
