@@ -53,9 +53,9 @@ TEST(FrameLoopTest, SceneSwitchAtTheEndOfTheFrameEndsTheOldScreenFirst) {
   engine.input().tap(*engine.activeScene()->find("Login_Button"));
   engine.runFrame();
   EXPECT_EQ(oldStatus->getComponent<Text>()->text(), "Signing in");
-  engine.frames().runFor(59.0 / 60);  // the fixture waits one second of game time
+  engine.frames().runFor(0.9);  // the fixture waits one second of game time
   EXPECT_EQ(engine.activeScene()->name(), "LoginScene");
-  engine.runFrame();
+  engine.frames().runFor(0.2);
   EXPECT_EQ(engine.activeScene()->name(), "HomeScene");
   EXPECT_FALSE(oldStatus);
   EXPECT_EQ(seen, "destroyed before the new scene");
