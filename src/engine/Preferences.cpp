@@ -225,9 +225,9 @@ bool Preferences::write() {
     log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), errnoText());
     return false;
   }
-  // The tokens are secrets: the file is private to the user whatever the umask says.
   std::string json = toJson(SecretValues::Shown);
   json += '\n';
+  // The tokens are secrets: the file is private to the user whatever the umask says.
   bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, json) && ::fsync(fd) == 0;
   std::string failure = ok ? std::string() : errnoText();
   if (::close(fd) != 0 && ok) {
