@@ -28,7 +28,6 @@ HttpRequest::HttpRequest(HttpRequestPool& pool, HttpMethod method, std::string u
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   // Any status of 400 and above is a failed request, whatever body came with it.
   curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -87,13 +86,13 @@ HttpRequestPool::HttpRequestPool() {
 HttpRequestPool::~HttpRequestPool() { curl_multi_cleanup(multi_); }
 
 void HttpRequestPool::add(HttpRequest& request) {
-  curl_multi_add_handle(multi_, request.easy_);
+  waiting_.push_back(&request);
   request.added_ = true;
   ++active_;
 }
 
 void HttpRequestPool::remove(HttpRequest& request) {
-  curl_multi_remove_handle(multi_, request.easy_);
+  if (std::erase(waiting_, &request) == 0) curl_multi_remove_handle(multi_, request.easy_);
   request.added_ = false;
   --active_;
   std::erase(finished_, &request);
@@ -101,6 +100,14 @@ void HttpRequestPool::remove(HttpRequest& request) {
 
 void HttpRequestPool::poll() {
   if (active_ == 0) return;
+  // A burst of new requests goes onto the wire a few at a time, so that no single frame pays for
+  // opening hundreds of connections at once.
+  std::size_t started = 0;
+  while (!waiting_.empty() && started < kStartsPerPoll) {
+    curl_multi_add_handle(multi_, waiting_.front()->easy_);
+    waiting_.pop_front();
+    ++started;
+  }
   int running = 0;
   curl_multi_perform(multi_, &running);
   int queued = 0;

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,12 @@ class HttpRequestPool {
   void add(HttpRequest& request);
   void remove(HttpRequest& request);
 
+  static constexpr std::size_t kStartsPerPoll = 16;
+
   CURLM* multi_;
   std::size_t active_ = 0;
+  // Requests made since the last poll, started by the next ones in the order they were made.
+  std::deque<HttpRequest*> waiting_;
   // Requests whose reply is complete and whose coroutine is about to be resumed in this poll.
   std::vector<HttpRequest*> finished_;
 };
