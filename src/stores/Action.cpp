@@ -22,7 +22,13 @@ void fail(const Target& target, const std::string& message) {
 }
 
 void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error) {
-  fail(target, options.failureText == FailureText::FixedError ? std::string(kError) : error.Message);
+  switch (options.failureText) {
+    case FailureText::ErrorMessage: fail(target, error.Message); break;
+    case FailureText::FixedError: fail(target, kError); break;
+    case FailureText::FixedErrorNetworkApart:
+      fail(target, error.Code == HttpTransportExcepton::kConnectError ? kNetworkError : kError);
+      break;
+  }
   if (options.keepCode && target.code) *target.code = error.Code;
 }
 

@@ -27,7 +27,9 @@ namespace ff::action {
 enum class Reset { Empty, False, None };
 enum class Loading { Always, Never };
 enum class Failures { Escape, Logged, Dropped };
-enum class FailureText { ErrorMessage, FixedError };
+// What a transport error writes into Message: its translated text, always "Error", or "Error" but
+// "Connect Error" for a failed request (code 1000).
+enum class FailureText { ErrorMessage, FixedError, FixedErrorNetworkApart };
 
 struct Options {
   bool phaseLabel = false;                              // step 1: StateName = "LOADING"
@@ -42,6 +44,7 @@ struct Options {
 
 inline constexpr const char* kLoadingLabel = "LOADING";
 inline constexpr const char* kError = "Error";
+inline constexpr const char* kNetworkError = "Connect Error";
 
 // The properties of one state object that the skeleton writes. Built with on(state), which finds
 // the common properties the object has; outcome() and code() point elsewhere when the object
@@ -102,6 +105,7 @@ async::Task<void> run(Target target, Options options, Call call, Write write, co
     if (options.resultCheck && record == nullptr) {
       detail::fail(target, kError);
     } else {
+      // The outcome is written before the record, so a reaction sees both together in its next run.
       if (target.outcome) *target.outcome = true;
       write(record);
     }

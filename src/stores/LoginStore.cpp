@@ -1,0 +1,41 @@
+#include "stores/LoginStore.hpp"
+
+#include "app/Config.hpp"
+#include "async/Log.hpp"
+#include "engine/Preferences.hpp"
+#include "models/LoginModels.hpp"
+#include "net/HttpTransport.hpp"
+#include "net/json/Codec.hpp"
+#include "stores/Action.hpp"
+
+namespace ff {
+
+LoginStore::LoginStore(HttpTransport& http, engine::Preferences& preferences)
+    : http_(http), preferences_(preferences) {}
+
+async::Task<void> LoginStore::Login(std::string email, std::string password) {
+  // Every transport error reads "Error", except a network failure, which the login screen shows
+  // apart as "Connect Error". Other failures are dropped and leave the outcome empty.
+  const action::Options options{.failureText = action::FailureText::FixedErrorNetworkApart,
+                                .otherFailures = action::Failures::Dropped};
+  auto call = [&]() -> async::Task<Ref<LoginData>> {
+    Parameters parameters;
+    parameters.add("username", ParameterValue(email)).add("password", ParameterValue(password));
+    Ref<LoginData> loginData = co_await http_.Post<LoginData>("auth/login", std::move(parameters));
+    log::debug("loginData: " + (loginData ? json::encodeForLog(*loginData) : std::string("null")));
+    // A reply without the account or the token cannot be stored: it counts as a refusal, and
+    // the previous sign-in stays as it was.
+    if (loginData && (!loginData->userInfo || loginData->accessToken.empty())) co_return nullptr;
+    co_return loginData;
+  };
+  auto write = [&](const Ref<LoginData>& loginData) {
+    preferences_.deleteAll();
+    preferences_.setString(Config::USER_USERNAME, loginData->userInfo->username);
+    preferences_.setString(Config::USER_EMAIL, loginData->userInfo->email);
+    preferences_.setString(Config::ACCES_TOKEN_PREF, loginData->accessToken);
+    preferences_.setString(Config::REFRESH_TOKEN_PREF, loginData->refreshToken);
+  };
+  co_await action::run(action::on(state_), options, call, write, "LoginStore.Login");
+}
+
+}  // namespace ff

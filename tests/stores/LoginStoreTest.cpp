@@ -1,0 +1,96 @@
+#include "app/Config.hpp"
+#include "engine/Preferences.hpp"
+#include "net/HttpTransport.hpp"
+#include "stores/LoginStore.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/Poll.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ff {
+namespace {
+
+constexpr const char* kAccepted = R"({"success":1,"code":0,"message":"","data":{
+  "AccessToken":"acc-1","refreshToken":"ref-1",
+  "userInfo":{"id":4,"username":"ann","email":"ann@example.org","active":1,"deletedAt":null}}})";
+
+struct LoginStoreTest : ::testing::Test {
+  void SetUp() override {
+    HttpTransportExcepton::useMessageTable(std::filesystem::path(FF_SOURCE_DIR) / "assets/JsonFiles/HttpTransportMessages.json");
+    // What an earlier sign-in and the settings panel left behind.
+    preferences.setString(std::string(Config::USER_USERNAME), "old");
+    preferences.setString(std::string(Config::ACCES_TOKEN_PREF), "old-token");
+    preferences.setFloat(std::string(Config::MUSIC_VOLUME), 0.25f);
+  }
+
+  void login(HttpTransport& transport, LoginStore& store) {
+    auto task = store.Login("ann", "secret pw");
+    EXPECT_TRUE(store.State.Loading.peek());
+    ASSERT_TRUE(test::pollUntil([&] { transport.poll(); }, [&] { return task.done(); }));
+    task.result();
+    EXPECT_FALSE(store.State.Loading.peek());
+  }
+
+  test::LoopbackServer server;
+  engine::Preferences preferences;
+  HttpTransport http{{server.baseUrl(), [this]() -> std::optional<std::string> {
+                        if (!preferences.has(Config::ACCES_TOKEN_PREF)) return std::nullopt;
+                        return preferences.getString(Config::ACCES_TOKEN_PREF);
+                      }}};
+  LoginStore store{http, preferences};
+};
+
+TEST_F(LoginStoreTest, ASuccessfulSignInReplacesEveryPreferenceWithTheFourKeys) {
+  server.answerJson(kAccepted);
+  login(http, store);
+  EXPECT_EQ(store.State.Success.peek(), true);
+  EXPECT_EQ(server.last().target, "/api/auth/login");
+  EXPECT_EQ(server.last().body, R"({"username":"ann","password":"secret pw"})");
+  EXPECT_EQ(server.last().header("Authorization"), "Bearer old-token");
+  const auto& values = preferences.values();
+  EXPECT_EQ(values.size(), 4u);
+  EXPECT_EQ(preferences.getString(Config::USER_USERNAME), "ann");
+  EXPECT_EQ(preferences.getString(Config::USER_EMAIL), "ann@example.org");
+  EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "acc-1");
+  EXPECT_EQ(preferences.getString(Config::REFRESH_TOKEN_PREF), "ref-1");
+  EXPECT_FALSE(preferences.has(Config::MUSIC_VOLUME));  // readers fall back to their default
+}
+
+TEST_F(LoginStoreTest, RefusalsKeepThePreviousSignInAndSayError) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wrong password", R"({"success":0,"code":601,"message":"bad credentials"})", 200, "Error"},
+      {"absent record", R"({"success":1,"data":null})", 200, "Error"},
+      {"no account", R"({"success":1,"data":{"accessToken":"a","refreshToken":"r","userInfo":null}})", 200, "Error"},
+      {"no token", R"({"success":1,"data":{"refreshToken":"r","userInfo":{"username":"ann"}}})", 200, "Error"},
+      {"server failure", "oops", 500, "Connect Error"},
+  };
+  for (const auto& c : cases) {
+    server.answerJson(c.reply, c.status);
+    login(http, store);
+    EXPECT_EQ(store.State.Success.peek(), false) << c.name;
+    EXPECT_EQ(store.State.Message.peek(), c.message) << c.name;
+    EXPECT_EQ(preferences.getString(Config::USER_USERNAME), "old") << c.name;
+    EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token") << c.name;
+    EXPECT_FLOAT_EQ(preferences.getFloat(Config::MUSIC_VOLUME), 0.25f) << c.name;
+  }
+}
+
+TEST_F(LoginStoreTest, ANetworkFailureSaysConnectError) {
+  HttpTransport unreachable({test::refusedBaseUrl(), nullptr});
+  LoginStore offline{unreachable, preferences};
+  login(unreachable, offline);
+  EXPECT_EQ(offline.State.Success.peek(), false);
+  EXPECT_EQ(offline.State.Message.peek(), "Connect Error");
+  EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token");
+}
+
+}  // namespace
+}  // namespace ff
