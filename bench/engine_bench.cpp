@@ -8,6 +8,9 @@
 #include "engine/Engine.hpp"
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
+#include "automation/Driver.hpp"
+#include "reactive/Reaction.hpp"
+#include "reactive/State.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -56,6 +59,51 @@ void frames(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(state.range(0) * 3);
 }
 BENCHMARK(frames)->Arg(0)->Arg(100)->Arg(500);
+
+// A state object like a store's, read by idle reactions: nothing changes, so no reaction runs.
+struct IdleState : ff::reactive::State<ff::reactive::props::Success, ff::reactive::props::Loading,
+                                       ff::reactive::props::Message> {
+  using State::State;
+};
+
+// The screen-sized case: 2,000 objects (about 667 rows of three) with 200 idle reactions registered
+// on a store's lifetime and a controller's, in fixed-step headless frames. Compare with frames/0.
+void screenFrame(benchmark::State& state) {
+  Engine engine(options());
+  engine.scenes().loadNow("LoginScene");
+  fill(*engine.activeScene(), 667);
+  ff::reactive::Lifetime store;
+  ff::reactive::Lifetime controller;
+  IdleState idle(store);
+  for (int i = 0; i < 200; ++i) {
+    ff::reactive::reaction(store, controller, [&idle] {
+      benchmark::DoNotOptimize(idle.Loading.get());
+      benchmark::DoNotOptimize(idle.Success.get());
+    }, nullptr, "idle");
+  }
+  engine.runFrame();
+  for (auto _ : state) engine.runFrame();
+  state.counters["objects"] = 667 * 3;
+  state.counters["reactions"] = 200;
+}
+BENCHMARK(screenFrame);
+
+// The driver's dump of that whole scene as JSON.
+void dumpScene(benchmark::State& state) {
+  Engine engine(options());
+  engine.scenes().loadNow("LoginScene");
+  fill(*engine.activeScene(), 667);
+  engine.runFrame();
+  ff::automation::Driver driver(engine);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string answer = driver.execute("dump");
+    bytes = answer.size();
+    benchmark::DoNotOptimize(answer.data());
+  }
+  state.counters["json_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(dumpScene)->Unit(benchmark::kMillisecond);
 
 void findDepthFirst(benchmark::State& state) {
   Scene scene("S", 0);
