@@ -51,6 +51,9 @@ if [ ! -s "$dynsec" ]; then
   # The password goes in on stdin so it never shows in the process list.
   printf '%s\n%s\n' "$admin_password" "$admin_password" \
     | mosquitto_ctrl dynsec init "$dynsec" "$admin_user" >/dev/null
+  # The game server publishes player commands; its admin role gets that right before the broker
+  # first reads the file (granting it later would make the broker drop the server's connection).
+  sed -i '0,/"acls":[[:space:]]*\[{/s//"acls": [{"acltype": "publishClientSend", "topic": "users\/+\/general", "allow": true}, {/' "$dynsec"
   chmod 600 "$dynsec"
 fi
 

@@ -44,6 +44,7 @@ class Statement {
   // Runs a statement that returns no rows.
   void run();
 
+  int columnCount() const;
   bool isNull(int column) const;
   std::int64_t int64(int column) const;
   int int32(int column) const;

@@ -20,6 +20,7 @@ constexpr const char* kControlTopic = "$CONTROL/dynamic-security/v1";
 constexpr const char* kResponseTopic = "$CONTROL/dynamic-security/v1/response";
 constexpr const char* kStateTopics = "users/+/state";
 constexpr const char* kServerRole = "farmfight-server-push";
+constexpr const char* kAdminRole = "admin";
 constexpr auto kAdminWait = std::chrono::seconds(5);
 
 std::string userRole(const std::string& username) { return "farmfight-user-" + username; }
@@ -86,18 +87,25 @@ void MqttPush::start(std::chrono::milliseconds wait) {
   client_->subscribe(kResponseTopic, 1)->wait_for(kAdminWait);
   client_->subscribe(kStateTopics, 0)->wait_for(kAdminWait);
 
-  // The admin role made at the broker's first start may not publish to player topics; a role of
-  // our own adds exactly that. Existing roles and ACLs answer with an error that is fine here. The
-  // first time, giving the role to our own login makes the broker drop this connection (it re-reads
-  // the rights of a changed login), so the answer is lost: after the reconnect the same commands
-  // change nothing and are answered.
+  // The admin role that start-broker.sh made may not publish to player topics; adding that right
+  // to the role keeps this connection. A broker set up another way may lack the role "admin": then
+  // a role of our own is given to our login, which makes the broker drop this connection once (it
+  // re-reads the rights of a changed login) and lose the answer; after the reconnect the same
+  // commands change nothing and are answered.
+  auto granted = administer({{"addRoleACL",
+                                    {{"rolename", kAdminRole}, {"acltype", "publishClientSend"}, {"topic", "users/+/general"}},
+                                    "",
+                                    true,
+                                    true}},
+                             std::chrono::milliseconds(1500));
+  bool ready = granted && granted->size() == 1 &&
+               ((*granted)[0].empty() || (*granted)[0].find("already exists") != std::string::npos);
   const std::vector<Command> setup{
       {"createRole", {{"rolename", kServerRole}}, "", false, false},
       {"addRoleACL", {{"rolename", kServerRole}, {"acltype", "publishClientSend"}, {"topic", "users/+/general"}},
        "", true, true},
       {"addClientRole", {{"username", admin_.username}, {"rolename", kServerRole}}, "", false, false},
   };
-  bool ready = false;
   for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
     ready = administer(setup, std::chrono::milliseconds(1500)).has_value();
     const auto reconnectBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);

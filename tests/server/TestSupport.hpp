@@ -255,6 +255,28 @@ class TestServer {
     return app_->database().read([&](Connection& c) { return Items::byCode(c, itemCode).id; });
   }
 
+  // Every row of every game table as text, to prove that a refused request changed nothing.
+  std::string snapshot() {
+    return app_->database().read([](Connection& c) {
+      std::vector<std::string> tables;
+      {
+        auto list = c.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (list.step()) tables.push_back(list.text(0));
+      }
+      std::string out;
+      for (const auto& table : tables) {
+        // Table names come from sqlite_master, not from outside input.
+        auto rows = c.prepare("SELECT * FROM " + table + " ORDER BY rowid");
+        out += "[" + table + "]\n";
+        while (rows.step()) {
+          for (int column = 0; column < rows.columnCount(); ++column) out += rows.text(column) + "|";
+          out += "\n";
+        }
+      }
+      return out;
+    });
+  }
+
   std::string login(const std::string& name, const std::string& password) {
     ApiClient anonymous(port());
     auto data = ok<LoginData>(anonymous.post("auth/login", Parameters{{"username", name}, {"password", password}}));
