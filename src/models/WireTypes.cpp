@@ -37,59 +37,111 @@ void appendPadded(std::string& out, unsigned value, int width) {
 
 }  // namespace
 
-DateTime DateTime::fromText(std::string_view s) {
+DateTime DateTime::fromText(std::string_view text) {
   DateTime d;
+  d.assign(text);
+  return d;
+}
+
+void DateTime::assign(std::string_view text) {
+  if (parseIso(text)) {
+    other_.clear();
+  } else {
+    *this = DateTime{};
+    other_.assign(text);
+  }
+}
+
+// Reads YYYY-MM-DD, then optionally [T or space]hh:mm:ss, a fraction of 1 to 9 digits, and Z or an
+// offset ±hh:mm. Fills the parts and returns true only when the whole text has that form.
+bool DateTime::parseIso(std::string_view s) {
+  // The server's own form, "YYYY-MM-DDThh:mm:ss.fffZ", read at fixed places.
+  if (s.size() == 24 && s[4] == '-' && s[7] == '-' && s[10] == 'T' && s[13] == ':' && s[16] == ':' && s[19] == '.' &&
+      s[23] == 'Z') {
+    auto digit = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(s[i])) - '0'; };
+    auto two = [&](std::size_t i) { return static_cast<int>(digit(i) * 10 + digit(i + 1)); };
+    bool digits = true;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22}) digits = digits && digit(i) <= 9;
+    int y = two(0) * 100 + two(2), mo = two(5), da = two(8), h = two(11), mi = two(14), se = two(17);
+    if (digits && mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60) {
+      iso_ = true;
+      hasClock_ = true;
+      separator_ = 'T';
+      zone_ = Zone::Utc;
+      fractionDigits_ = 3;
+      year_ = y;
+      month_ = static_cast<std::uint8_t>(mo);
+      day_ = static_cast<std::uint8_t>(da);
+      hour_ = static_cast<std::uint8_t>(h);
+      minute_ = static_cast<std::uint8_t>(mi);
+      second_ = static_cast<std::uint8_t>(se);
+      fraction_ = digit(20) * 100 + digit(21) * 10 + digit(22);
+      offsetMinutes_ = 0;
+      return true;
+    }
+    return false;
+  }
   std::size_t pos = 0;
   int y = 0, mo = 0, da = 0;
-  bool ok = readDigits(s, pos, 4, y) && pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, mo) &&
-            pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, da) && mo >= 1 && mo <= 12 &&
-            da >= 1 && da <= daysInMonth(y, mo);
-  if (ok && pos < s.size()) {
-    int h = 0, mi = 0, se = 0;
-    char sep = s[pos++];
-    ok = (sep == 'T' || sep == ' ') && readDigits(s, pos, 2, h) && pos < s.size() && s[pos++] == ':' &&
-         readDigits(s, pos, 2, mi) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, se) &&
-         h <= 23 && mi <= 59 && se <= 60;
-    if (ok && pos < s.size() && s[pos] == '.') {
-      ++pos;
-      std::size_t start = pos;
-      std::uint32_t fraction = 0;
-      while (pos < s.size() && isDigit(s[pos]) && pos - start < 9) fraction = fraction * 10 + (s[pos++] - '0');
-      d.fractionDigits_ = static_cast<std::uint8_t>(pos - start);
-      d.fraction_ = fraction;
-      ok = d.fractionDigits_ > 0 && (pos == s.size() || !isDigit(s[pos]));
+  if (!(readDigits(s, pos, 4, y) && pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, mo) &&
+        pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, da) && mo >= 1 && mo <= 12 && da >= 1 &&
+        da <= daysInMonth(y, mo))) {
+    return false;
+  }
+  int h = 0, mi = 0, se = 0;
+  char sep = 'T';
+  bool clock = pos < s.size();
+  std::uint32_t fraction = 0;
+  std::size_t fractionDigits = 0;
+  Zone zone = Zone::None;
+  int offset = 0;
+  if (clock) {
+    sep = s[pos++];
+    if (!((sep == 'T' || sep == ' ') && readDigits(s, pos, 2, h) && pos < s.size() && s[pos++] == ':' &&
+          readDigits(s, pos, 2, mi) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, se) && h <= 23 &&
+          mi <= 59 && se <= 60)) {
+      return false;
     }
-    if (ok && pos < s.size()) {
+    if (pos < s.size() && s[pos] == '.') {
+      ++pos;
+      while (pos < s.size() && isDigit(s[pos]) && fractionDigits < 9) {
+        fraction = fraction * 10 + static_cast<std::uint32_t>(s[pos++] - '0');
+        ++fractionDigits;
+      }
+      if (fractionDigits == 0 || (pos < s.size() && isDigit(s[pos]))) return false;
+    }
+    if (pos < s.size()) {
       char z = s[pos++];
       if (z == 'Z') {
-        d.zone_ = Zone::Utc;
+        zone = Zone::Utc;
       } else if (z == '+' || z == '-') {
         int oh = 0, om = 0;
-        ok = readDigits(s, pos, 2, oh) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, om) &&
-             oh <= 23 && om <= 59;
-        d.zone_ = Zone::Offset;
-        d.offsetMinutes_ = static_cast<std::int16_t>((z == '-' ? -1 : 1) * (oh * 60 + om));
+        if (!(readDigits(s, pos, 2, oh) && pos < s.size() && s[pos++] == ':' && readDigits(s, pos, 2, om) && oh <= 23 &&
+              om <= 59)) {
+          return false;
+        }
+        zone = Zone::Offset;
+        offset = (z == '-' ? -1 : 1) * (oh * 60 + om);
       } else {
-        ok = false;
+        return false;
       }
     }
-    ok = ok && pos == s.size();
-    d.hasClock_ = true;
-    d.separator_ = sep;
-    d.hour_ = static_cast<std::uint8_t>(h);
-    d.minute_ = static_cast<std::uint8_t>(mi);
-    d.second_ = static_cast<std::uint8_t>(se);
+    if (pos != s.size()) return false;
   }
-  if (!ok) {
-    DateTime other;
-    other.other_ = std::string(s);
-    return other;
-  }
-  d.iso_ = true;
-  d.year_ = y;
-  d.month_ = static_cast<std::uint8_t>(mo);
-  d.day_ = static_cast<std::uint8_t>(da);
-  return d;
+  iso_ = true;
+  hasClock_ = clock;
+  separator_ = sep;
+  zone_ = zone;
+  fractionDigits_ = static_cast<std::uint8_t>(fractionDigits);
+  year_ = y;
+  month_ = static_cast<std::uint8_t>(mo);
+  day_ = static_cast<std::uint8_t>(da);
+  hour_ = static_cast<std::uint8_t>(h);
+  minute_ = static_cast<std::uint8_t>(mi);
+  second_ = static_cast<std::uint8_t>(se);
+  fraction_ = fraction;
+  offsetMinutes_ = static_cast<std::int16_t>(offset);
+  return true;
 }
 
 DateTime DateTime::fromTime(Time time) {

@@ -22,6 +22,8 @@ class DateTime {
 
   // Parses ISO 8601; any other text (including an empty one) is kept as text.
   static DateTime fromText(std::string_view text);
+  // The same, in place (the decoder's path: no temporary, the text buffer reused).
+  void assign(std::string_view text);
   // The UTC point in time, written back as "YYYY-MM-DDThh:mm:ss.ffffffZ".
   static DateTime fromTime(Time time);
 
@@ -38,6 +40,8 @@ class DateTime {
 
  private:
   enum class Zone : std::uint8_t { None, Utc, Offset };
+
+  bool parseIso(std::string_view text);
 
   bool iso_ = false;
   bool hasClock_ = false;        // false for a date alone

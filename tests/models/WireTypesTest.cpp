@@ -34,7 +34,8 @@ TEST(DateTime, IsoFormsParseAndGiveBackTheirExactText) {
 TEST(DateTime, OtherTextIsKeptAsText) {
   for (const char* text : {"", "yesterday", "2023-02-29", "2024-13-01T00:00:00Z", "2024-05-01T24:00:00Z",
                            "2024-05-01T08:30", "2024-05-01T08:30:00.Z", "2024-05-01T08:30:00+0700",
-                           "2024-05-01T08:30:00.1234567890Z", "1714552200", "2024-05-01t08:30:00z"}) {
+                           "2024-05-01T08:30:00.1234567890Z", "1714552200", "2024-05-01t08:30:00z",
+                           "2024-0A-01T00:00:00.000Z", "2023-02-29T00:00:00.000Z", "2024-05-01T08:60:00.000Z"}) {
     DateTime d = DateTime::fromText(text);
     EXPECT_FALSE(d.isIso()) << text;
     EXPECT_EQ(d.text(), text);

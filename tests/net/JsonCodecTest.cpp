@@ -196,6 +196,14 @@ TEST(JsonCodec, MemberNamesMatchWithoutLetterCaseAndEscapes) {
   EXPECT_EQ(decode<Sample>(R"({"a_very_long_member_name_that_matches_nothing": 5})").count, 7);
 }
 
+TEST(JsonCodec, MembersInAnyOrderAndRepeated) {
+  Sample s = decode<Sample>(R"({"color": 1, "name": "n", "x": 0, "count": 1, "price": 2, "count": 3})");
+  EXPECT_EQ(s.count, 3);  // the last of two wins
+  EXPECT_EQ(s.name, "n");
+  EXPECT_FLOAT_EQ(s.price, 2.0f);
+  EXPECT_EQ(s.color, Color::Green);
+}
+
 TEST(JsonCodec, EnvelopeMembersMatchInAnyLetterCase) {
   const char* bodies[] = {
       R"({"success":1,"code":0,"message":"ok","data":{"price":3}})",

@@ -62,6 +62,27 @@ namespace detail {
 namespace {
 
 constexpr int kMaxDepth = 256;
+// The quick key comparison reads up to kQuickSlot bytes from the key's start: within the document's
+// padding however short the key.
+static_assert(RecordTable::kQuickSlot <= simdjson::SIMDJSON_PADDING);
+
+// Compares `count` bytes (a name and its closing quote) eight at a time; both sides may be read up to
+// the next multiple of eight.
+inline bool sameQuotedKey(const char* key, const char* quoted, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, key + i, 8);
+    std::memcpy(&b, quoted + i, 8);
+    if (a != b) return false;
+  }
+  if (i == count) return true;
+  std::uint64_t a, b;
+  std::memcpy(&a, key + i, 8);
+  std::memcpy(&b, quoted + i, 8);
+  std::uint64_t mask = (std::uint64_t{1} << ((count - i) * 8)) - 1;  // little-endian: the first bytes
+  return ((a ^ b) & mask) == 0;
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -382,10 +403,23 @@ std::int64_t enumNumber(Value& v, bool (*fromName)(std::string_view, std::int64_
   failFound("a member of the enumeration", raw);
 }
 
-int findField(const FieldIndex& index, field& f, std::string_view& keyText) {
-  // Keys without escapes (all real ones) are folded and hashed straight from the document text; the
-  // key was checked to be a closed string when the document was indexed.
+int findField(const RecordTable& table, field& f, std::string_view& keyText, std::size_t expected) {
+  const FieldIndex& index = table.index;
   const char* p = f.key().raw();
+  // Replies usually list the members in the record's order and letter case: first try the field after
+  // the previous one, compared exactly. The comparison may read past a shorter key, but never past the
+  // document's padding (kMaxGuessLength < SIMDJSON_PADDING).
+  if (expected < table.entries.size()) {
+    std::size_t length = table.entries[expected].name.size();
+    if (length <= RecordTable::kQuickLength &&
+        sameQuotedKey(p, table.quickKeys.data() + expected * RecordTable::kQuickSlot, length + 1)) {
+      keyText = std::string_view(p, length);
+      return static_cast<int>(expected);
+    }
+  }
+  // Otherwise keys without escapes (all real ones) are folded and hashed straight from the document
+  // text; the key was checked to be a closed string when the document was indexed.
+
   const std::size_t max = index.maxLength();
   std::uint32_t hash = FieldIndex::kSeed;
   std::size_t n = 0;
@@ -412,15 +446,8 @@ int findField(const FieldIndex& index, field& f, std::string_view& keyText) {
 
 // ---- Scalars ----------------------------------------------------------------------------------------
 
-void decodeValue(int& out, Value& v) {
-  std::int64_t i = 0;
-  if (v.get_int64().get(i) == simdjson::SUCCESS) {
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-      throw DecodeError(fmt::format("expected a 32-bit integer, found {}", i));
-    }
-    out = static_cast<int>(i);
-    return;
-  }
+void detail::decodeIntSlow(int& out, Value& v, simdjson::error_code error, std::int64_t value) {
+  if (error == simdjson::SUCCESS) throw DecodeError(fmt::format("expected a 32-bit integer, found {}", value));
   out = static_cast<int>(detail::integerSlow(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                              out, "a 32-bit integer"));
 }
@@ -435,9 +462,8 @@ void decodeValue(std::int64_t& out, Value& v) {
                             "a 64-bit integer");
 }
 
-void decodeValue(float& out, Value& v) {
-  double d = 0;
-  if (v.get_double().get(d) != simdjson::SUCCESS) d = detail::numberSlow(v, out);
+void detail::decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value) {
+  double d = error == simdjson::SUCCESS ? value : detail::numberSlow(v, out);
   if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
     throw DecodeError(fmt::format("expected a 32-bit float, found {}", d));
   }
@@ -478,13 +504,10 @@ void decodeValue(bool& out, Value& v) {
   detail::failFound("a bool", raw);
 }
 
-void decodeValue(std::string& out, Value& v) {
+void detail::decodeStringSlow(std::string& out, Value& v, simdjson::error_code error) {
+  if (error != simdjson::INCORRECT_TYPE) detail::fail(error);
   std::string_view raw = detail::token(v);
   char first = raw.empty() ? '\0' : raw.front();
-  if (first == '"') {
-    out.assign(detail::readString(v));
-    return;
-  }
   if (first == '{' || first == '[') detail::failFound("a string", raw);
   detail::checkScalar(v, raw);
   if (raw == "null") {
@@ -495,9 +518,16 @@ void decodeValue(std::string& out, Value& v) {
 }
 
 void decodeValue(DateTime& out, Value& v) {
+  std::string_view s;
+  auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
+  if (error == simdjson::SUCCESS) {
+    out.assign(s);
+    return;
+  }
+  if (error != simdjson::INCORRECT_TYPE) detail::fail(error);
   std::string_view raw = detail::token(v);
   if (!raw.empty() && raw.front() == '"') {
-    out = DateTime::fromText(detail::readString(v));
+    out.assign(detail::readString(v));
     return;
   }
   if (raw == "null") {
@@ -505,7 +535,7 @@ void decodeValue(DateTime& out, Value& v) {
     return;
   }
   // Anything else is kept as its text: dates never fail a record.
-  out = DateTime::fromText(detail::rawValue(v));
+  out.assign(detail::rawValue(v));
 }
 
 void decodeValue(RawJson& out, Value& v) { out.json.assign(detail::rawValue(v)); }

@@ -54,12 +54,12 @@ concept Record = requires(T& t, detail::FieldProbe& probe) { t.fields(probe); };
 // document of its own). Each reads one value and leaves the iterator after it.
 using Value = simdjson::ondemand::value;
 
-void decodeValue(int& out, Value& v);
+inline void decodeValue(int& out, Value& v);
 void decodeValue(std::int64_t& out, Value& v);
-void decodeValue(float& out, Value& v);
+inline void decodeValue(float& out, Value& v);
 void decodeValue(double& out, Value& v);
 void decodeValue(bool& out, Value& v);
-void decodeValue(std::string& out, Value& v);
+inline void decodeValue(std::string& out, Value& v);
 void decodeValue(DateTime& out, Value& v);
 void decodeValue(RawJson& out, Value& v);
 void decodeValue(BigInteger& out, Value& v);
@@ -172,9 +172,10 @@ void skipChecked(Value& v);
 // Enumerations: the member named by a string, or by its number.
 std::int64_t enumNumber(Value& v, bool (*fromName)(std::string_view, std::int64_t&));
 
-// Finds the field of an object member; -1 for a member the record does not declare. `rawLength` gets
-// the length of the key text, for error messages.
-int findField(const FieldIndex& index, simdjson::ondemand::field& field, std::string_view& keyText);
+// Finds the field of an object member, trying `expected` first; -1 for a member the record does not
+// declare. `keyText` gets the key, for error messages.
+int findField(const RecordTable& table, simdjson::ondemand::field& field, std::string_view& keyText,
+              std::size_t expected);
 
 template <class M>
 void decodeMember(void* member, Value& v) {
@@ -227,6 +228,43 @@ bool enumFromName(std::string_view text, std::int64_t& out) {
 }
 
 }  // namespace detail
+
+// The common cases inline (a JSON integer, number or string); everything else in Codec.cpp.
+namespace detail {
+void decodeIntSlow(int& out, Value& v, simdjson::error_code error, std::int64_t value);
+void decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value);
+void decodeStringSlow(std::string& out, Value& v, simdjson::error_code error);
+}  // namespace detail
+
+inline void decodeValue(int& out, Value& v) {
+  std::int64_t i = 0;
+  auto error = v.get_int64().get(i);
+  if (error == simdjson::SUCCESS && i >= INT32_MIN && i <= INT32_MAX) {
+    out = static_cast<int>(i);
+  } else {
+    detail::decodeIntSlow(out, v, error, i);
+  }
+}
+
+inline void decodeValue(float& out, Value& v) {
+  double d = 0;
+  auto error = v.get_double().get(d);
+  if (error == simdjson::SUCCESS && d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38) {
+    out = static_cast<float>(d);
+  } else {
+    detail::decodeFloatSlow(out, v, error, d);
+  }
+}
+
+inline void decodeValue(std::string& out, Value& v) {
+  std::string_view s;
+  auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
+  if (error == simdjson::SUCCESS) {
+    out.assign(s);
+  } else {
+    detail::decodeStringSlow(out, v, error);
+  }
+}
 
 template <class T>
 void decodeValue(std::optional<T>& out, Value& v) {
@@ -293,11 +331,13 @@ void decodeValue(T& out, Value& v) {
   if (v.get_object().get(object) != simdjson::SUCCESS) detail::failExpected("an object", v);
   const RecordTable& table = detail::recordTable<T>();
   char* base = reinterpret_cast<char*>(&out);
+  std::size_t expected = 0;  // the field after the previous member's, the likeliest next one
   for (auto member : object) {
-    simdjson::ondemand::field field;
-    if (auto error = std::move(member).get(field)) detail::fail(error);
+    if (auto error = member.error()) detail::fail(error);
+    simdjson::ondemand::field& field = member.value_unsafe();  // no copy of the field
     std::string_view key;
-    int index = detail::findField(table.index, field, key);
+    int index = detail::findField(table, field, key, expected);
+    if (index >= 0) expected = static_cast<std::size_t>(index) + 1;
     try {
       if (index < 0) {
         detail::skipChecked(field.value());

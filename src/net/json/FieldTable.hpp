@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,13 +62,28 @@ class FieldIndex {
 };
 
 struct RecordTable {
+  // Names up to this length are also kept as a quoted, zero-padded key ("name\"" then zeros) so that
+  // a member can be compared with its expected field eight bytes at a time.
+  static constexpr std::size_t kQuickLength = 48;
+  static constexpr std::size_t kQuickSlot = 64;
+
   std::vector<FieldEntry> entries;
   FieldIndex index;
+  std::vector<char> quickKeys;  // kQuickSlot bytes per entry
 
   void add(std::string_view name, std::uint32_t offset, void (*decode)(void*, simdjson::ondemand::value&)) {
     entries.push_back({name, offset, decode});
   }
-  void seal() { index.build(entries); }
+  void seal() {
+    index.build(entries);
+    quickKeys.assign(entries.size() * kQuickSlot, '\0');
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::string_view name = entries[i].name;
+      if (name.size() > kQuickLength) continue;
+      std::copy(name.begin(), name.end(), quickKeys.begin() + static_cast<std::ptrdiff_t>(i * kQuickSlot));
+      quickKeys[i * kQuickSlot + name.size()] = '"';
+    }
+  }
 };
 
 namespace detail {

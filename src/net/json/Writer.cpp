@@ -1,5 +1,6 @@
 #include "net/json/Writer.hpp"
 
+#include <charconv>
 #include <cmath>
 
 namespace ff::json {
@@ -115,12 +116,28 @@ Writer& Writer::string(std::string_view text) {
   return *this;
 }
 
+Writer& Writer::signedNumber(std::int64_t value) {
+  separate();
+  char buf[24];
+  auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  return *this;
+}
+
+Writer& Writer::unsignedNumber(std::uint64_t value) {
+  separate();
+  char buf[24];
+  auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  return *this;
+}
+
 Writer& Writer::number(float value) {
   if (!std::isfinite(value)) return null();
   separate();
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, result.ptr);
+  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
   return *this;
 }
 
@@ -129,7 +146,7 @@ Writer& Writer::number(double value) {
   separate();
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, result.ptr);
+  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
   return *this;
 }
 

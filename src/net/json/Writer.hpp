@@ -1,10 +1,10 @@
 #pragma once
 
-#include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A writer of compact JSON text: objects, arrays, strings (escaped), numbers, bools and null. Commas
 // and colons are placed by the writer itself; callers only say what comes next. It does not check
@@ -34,11 +34,11 @@ class Writer {
   template <std::integral I>
     requires(!std::same_as<I, bool>)
   Writer& number(I value) {
-    separate();
-    char buf[24];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    out_.append(buf, result.ptr);
-    return *this;
+    if constexpr (std::is_signed_v<I>) {
+      return signedNumber(static_cast<std::int64_t>(value));
+    } else {
+      return unsignedNumber(static_cast<std::uint64_t>(value));
+    }
   }
   // Shortest text that reads back as the same float / double; NaN and infinities (which JSON cannot
   // hold) are written as null.
@@ -56,6 +56,9 @@ class Writer {
   std::string take() { return std::move(out_); }
 
  private:
+  Writer& signedNumber(std::int64_t value);
+  Writer& unsignedNumber(std::uint64_t value);
+
   // Writes the comma before a value or key that follows another one in the same container.
   void separate() {
     if (!out_.empty()) {
