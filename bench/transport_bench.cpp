@@ -9,8 +9,13 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -26,30 +31,68 @@ struct Probe {
   }
 };
 
+// A minimal keep-alive HTTP server on loopback with a deep listen queue, so that 500 connections
+// opened at once are all accepted (the usual test server's queue of 5 would drop most of them and
+// measure TCP's retry timers instead of the client). Every request gets the same small envelope.
 class Server {
  public:
   Server() {
-    // One worker per connection in flight, so the server never makes the 500 wait in line.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(520); };
-    server_.set_keep_alive_timeout(1);
-    server_.set_tcp_nodelay(true);
-    server_.Get(".*", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content(R"({"success":1,"code":0,"message":"","data":{"value":7}})", "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1024);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
   }
   ~Server() {
-    server_.stop();
-    thread_.join();
+    stopping_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    acceptor_.join();
+    for (auto& worker : workers_) worker.join();
   }
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/"; }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
+  void acceptLoop() {
+    while (!stopping_) {
+      int client = ::accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      int one = 1;
+      ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      workers_.emplace_back([client] { serve(client); });
+    }
+  }
+  static void serve(int client) {
+    static const std::string kBody = R"({"success":1,"code":0,"message":"","data":{"value":7}})";
+    static const std::string kReply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                      std::to_string(kBody.size()) + "\r\n\r\n" + kBody;
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      pending.append(buffer, static_cast<std::size_t>(n));
+      std::size_t end;
+      while ((end = pending.find("\r\n\r\n")) != std::string::npos) {
+        pending.erase(0, end + 4);
+        if (::send(client, kReply.data(), kReply.size(), MSG_NOSIGNAL) < 0) break;
+      }
+    }
+    ::close(client);
+  }
+
+  int listener_ = -1;
   int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  std::vector<std::thread> workers_;
 };
 
 Server& server() {

@@ -1,6 +1,8 @@
 #include "net/HttpRequest.hpp"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -80,10 +82,43 @@ void HttpRequest::finish(int curlCode) {
 HttpRequestPool::HttpRequestPool() {
   initCurlOnce();
   multi_ = curl_multi_init();
-  if (multi_ == nullptr) throw std::runtime_error("could not start the web client");
+  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (multi_ == nullptr || epoll_ < 0) throw std::runtime_error("could not start the web client");
+  curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &HttpRequestPool::onSocket);
+  curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+  curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &HttpRequestPool::onTimer);
+  curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
 }
 
-HttpRequestPool::~HttpRequestPool() { curl_multi_cleanup(multi_); }
+HttpRequestPool::~HttpRequestPool() {
+  curl_multi_cleanup(multi_);
+  ::close(epoll_);
+}
+
+int HttpRequestPool::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+  auto* pool = static_cast<HttpRequestPool*>(self);
+  if (what == CURL_POLL_REMOVE) {
+    if (pool->watched_.erase(socket) > 0) ::epoll_ctl(pool->epoll_, EPOLL_CTL_DEL, socket, nullptr);
+    return 0;
+  }
+  epoll_event event{};
+  event.data.fd = socket;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) event.events |= EPOLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) event.events |= EPOLLOUT;
+  const bool known = !pool->watched_.insert(socket).second;
+  ::epoll_ctl(pool->epoll_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event);
+  return 0;
+}
+
+int HttpRequestPool::onTimer(CURLM*, long timeoutMs, void* self) {
+  auto* pool = static_cast<HttpRequestPool*>(self);
+  if (timeoutMs < 0) {
+    pool->timerDue_.reset();
+  } else {
+    pool->timerDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  }
+  return 0;
+}
 
 void HttpRequestPool::add(HttpRequest& request) {
   waiting_.push_back(&request);
@@ -95,13 +130,14 @@ void HttpRequestPool::remove(HttpRequest& request) {
   if (std::erase(waiting_, &request) == 0) curl_multi_remove_handle(multi_, request.easy_);
   request.added_ = false;
   --active_;
-  std::erase(finished_, &request);
+  std::erase(finished_, &request);  // a finished request dropped before it was resumed
 }
 
 void HttpRequestPool::poll() {
   if (active_ == 0) return;
-  // A burst of new requests goes onto the wire a few at a time, so that no single frame pays for
-  // opening hundreds of connections at once.
+  // Each frame does a bounded share of the work, so that neither a burst of new requests nor a
+  // burst of replies stalls one frame: a few new requests go onto the wire, a few ready sockets are
+  // served, a few finished actions resume. The rest waits for the next poll.
   std::size_t started = 0;
   while (!waiting_.empty() && started < kStartsPerPoll) {
     curl_multi_add_handle(multi_, waiting_.front()->easy_);
@@ -109,7 +145,20 @@ void HttpRequestPool::poll() {
     ++started;
   }
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  if (timerDue_ && std::chrono::steady_clock::now() >= *timerDue_) {
+    timerDue_.reset();
+    curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+  }
+  epoll_event events[kSocketsPerPoll];
+  const int ready = ::epoll_wait(epoll_, events, static_cast<int>(kSocketsPerPoll), 0);
+  for (int i = 0; i < ready; ++i) {
+    int flags = 0;
+    if (events[i].events & EPOLLIN) flags |= CURL_CSELECT_IN;
+    if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
+    if (events[i].events & (EPOLLERR | EPOLLHUP)) flags |= CURL_CSELECT_ERR;
+    curl_multi_socket_action(multi_, events[i].data.fd, flags, &running);
+  }
+
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -120,12 +169,14 @@ void HttpRequestPool::poll() {
   }
   // Resume one at a time: a resumed action may start new requests or destroy finished ones, and a
   // destroyed request takes itself off this list.
-  while (!finished_.empty()) {
+  std::size_t resumed = 0;
+  while (!finished_.empty() && resumed < kResumesPerPoll) {
     HttpRequest* request = finished_.front();
-    finished_.erase(finished_.begin());
+    finished_.pop_front();
     curl_multi_remove_handle(multi_, request->easy_);
     request->added_ = false;
     --active_;
+    ++resumed;
     request->awaiting_.resume();
   }
 }

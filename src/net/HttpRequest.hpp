@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <coroutine>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,9 @@ class HttpRequest {
   bool done_ = false;
 };
 
-// The curl multi handle shared by every request of one transport (and the image downloader).
+// The curl multi handle shared by every request of one transport (and the image downloader),
+// driven through curl's socket interface: an epoll set says which connections are ready, so a
+// poll only touches those.
 class HttpRequestPool {
  public:
   HttpRequestPool();
@@ -71,14 +76,22 @@ class HttpRequestPool {
   void add(HttpRequest& request);
   void remove(HttpRequest& request);
 
-  static constexpr std::size_t kStartsPerPoll = 16;
+  static constexpr std::size_t kStartsPerPoll = 8;
+  static constexpr std::size_t kSocketsPerPoll = 16;
+  static constexpr std::size_t kResumesPerPoll = 8;
+
+  static int onSocket(CURL* easy, int socket, int what, void* self, void* socketData);
+  static int onTimer(CURLM* multi, long timeoutMs, void* self);
 
   CURLM* multi_;
+  int epoll_ = -1;
+  std::unordered_set<int> watched_;  // sockets curl asked us to watch
+  std::optional<std::chrono::steady_clock::time_point> timerDue_;
   std::size_t active_ = 0;
   // Requests made since the last poll, started by the next ones in the order they were made.
   std::deque<HttpRequest*> waiting_;
   // Requests whose reply is complete and whose coroutine is about to be resumed in this poll.
-  std::vector<HttpRequest*> finished_;
+  std::deque<HttpRequest*> finished_;
 };
 
 }  // namespace ff

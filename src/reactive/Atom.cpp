@@ -21,6 +21,7 @@ Atom::~Atom() {
 void Atom::reportReadOutOfOrder() {
   Tracker::Context& context = gTracker.context;
   Reaction* reaction = context.reaction;
+  // A reaction's first run finds nothing here: new atoms have no observers yet.
   for (Edge* edge = observers_; edge != nullptr; edge = edge->nextObserver) {
     if (edge->reaction == reaction) {
       if (edge->epoch != context.epoch) {
