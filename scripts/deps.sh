@@ -25,6 +25,8 @@ packages=(
   mosquitto
   mosquitto-clients
   wrk
+  sqlite3
+  curl
 )
 
 missing=()

@@ -11,10 +11,36 @@
 
 #include <fmt/format.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <filesystem>
 #include <stdexcept>
 
 namespace ff::server {
+
+namespace {
+
+// The HTTP library listens with a backlog of 5, so a burst of new connections (64 clients starting
+// at once) overflows the accept queue and waits for SYN retries. Listening again on the same socket
+// only widens its queue; the socket is found among our descriptors by its address.
+void widenBacklog(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t length = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || listening == 0) continue;
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) continue;
+    int bound = 0;
+    if (address.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6) bound = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (bound == port) ::listen(fd, SOMAXCONN);
+  }
+}
+
+}  // namespace
 
 ServerApp::ServerApp(ServerConfig config, std::shared_ptr<const Clock> clock, std::shared_ptr<RandomSource> random)
     : config_(std::move(config)), clock_(std::move(clock)), random_(std::move(random)) {}
@@ -62,6 +88,13 @@ void ServerApp::open() {
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   // The router refuses big bodies itself with an envelope; this only stops absurd ones.
   http_->set_payload_max_length(8 * 1024 * 1024);
+  // Answers go out in two writes (head, body); without TCP_NODELAY the body waits for the client's
+  // delayed ACK, some 40 ms per request. Accepted sockets inherit it from the listening socket.
+  http_->set_socket_options([](socket_t sock) {
+    httplib::default_socket_options(sock);
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  });
   http_->set_keep_alive_max_count(100000);
   http_->set_keep_alive_timeout(10);
   http_->set_read_timeout(10);
@@ -108,6 +141,7 @@ void ServerApp::start() {
     }
     port_ = config_.port;
   }
+  widenBacklog(port_);
   listener_ = std::thread([this] { http_->listen_after_bind(); });
 }
 
