@@ -1,4 +1,5 @@
 #include "app/Config.hpp"
+#include "async/Log.hpp"
 #include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
 #include "stores/LoginStore.hpp"
@@ -56,6 +57,26 @@ TEST_F(LoginStoreTest, ASuccessfulSignInReplacesEveryPreferenceWithTheFourKeys) 
   EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "acc-1");
   EXPECT_EQ(preferences.getString(Config::REFRESH_TOKEN_PREF), "ref-1");
   EXPECT_FALSE(preferences.has(Config::MUSIC_VOLUME));  // readers fall back to their default
+}
+
+TEST_F(LoginStoreTest, TheDebugLinesNeverShowTheTokens) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  log::setLevel(log::Level::Debug);
+  log::setSink([](log::Level, std::string_view text) { lines.emplace_back(text); });
+  server.answerJson(kAccepted);
+  login(http, store);
+  log::setSink(nullptr);
+  log::setLevel(log::Level::Info);
+  bool sawReply = false, sawLoginData = false;
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("acc-1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ref-1"), std::string::npos) << line;
+    sawReply |= line.rfind("HttpTransport: ", 0) == 0;
+    sawLoginData |= line.rfind("loginData: ", 0) == 0 && line.find("***") != std::string::npos;
+  }
+  EXPECT_TRUE(sawReply);
+  EXPECT_TRUE(sawLoginData);
 }
 
 TEST_F(LoginStoreTest, RefusalsKeepThePreviousSignInAndSayError) {
