@@ -25,6 +25,13 @@ packages=(
   mosquitto
   mosquitto-clients
   wrk
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  fonts-dejavu-core
+  xvfb
+  xauth
   sqlite3
   curl
 )

@@ -68,9 +68,7 @@ std::string Driver::execute(std::string_view line) {
     if (command == "until") return until(*words);
     if (command == "prefs") return words->size() == 1 ? prefs() : failure("usage: prefs");
     if (command == "resume") return words->size() == 1 ? resume() : failure("usage: resume");
-    if (command == "screenshot") {
-      return words->size() == 2 ? failure("screenshots need the SDL backend") : failure("usage: screenshot FILE");
-    }
+    if (command == "screenshot") return screenshot(*words);
     if (command == "quit") {
       if (words->size() != 1) return failure("usage: quit");
       quit_ = true;
@@ -227,6 +225,16 @@ std::string Driver::until(const Words& words) {
     engine_.runFrame();
   }
   return ok();
+}
+
+std::string Driver::screenshot(const Words& words) {
+  if (words.size() != 2) return failure("usage: screenshot FILE");
+  std::string error;
+  if (!engine_.screenshot(words[1], error)) return failure(error);
+  std::string out = R"({"ok":true,"file":)";
+  engine::appendJsonString(out, words[1]);
+  out += '}';
+  return out;
 }
 
 std::string Driver::prefs() { return R"({"ok":true,"prefs":)" + engine_.prefs().toJson() + "}"; }

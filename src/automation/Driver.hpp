@@ -44,6 +44,8 @@ class Driver {
   std::string until(const Words& words);
   std::string prefs();
   std::string resume();
+  // Through the engine's drawing backend (the SDL platform, windowed or headless).
+  std::string screenshot(const Words& words);
   // The object at `path` if it is there and visible; otherwise null with `error` set to the answer.
   engine::GameObject* visibleTarget(const std::string& path, std::string& error);
 

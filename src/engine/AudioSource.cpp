@@ -16,7 +16,9 @@ void AudioSource::playOneShot(std::string clip, float volumeScale) {
   if (clip.empty()) return;
   ++oneShots_;
   lastOneShot_ = std::move(clip);
-  lastOneShotVolume_ = volume_ * std::clamp(volumeScale, 0.0f, 1.0f);
+  lastOneShotVolume_ = volume_ * (std::isnan(volumeScale) ? 0.0f : std::clamp(volumeScale, 0.0f, 1.0f));
+  if (queued_.size() >= kMostQueuedOneShots) queued_.erase(queued_.begin());
+  queued_.push_back({lastOneShot_, lastOneShotVolume_});
 }
 
 void AudioSource::update(double) {

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ff::engine {
 
 // An audio output: a clip by resource path ("sound/click"), a volume from 0 to 1, looping and
 // whether it plays. The state is kept here whatever the backend: the sound backend plays what it
 // finds, and without one (headless, muted, no device) the state is still what tests read.
-// One-shot effects are counted with the last clip played.
+// One-shot effects are counted with the last clip played, and queued until the sound backend
+// takes them (a few at most: a backlog nobody plays is not kept).
 class AudioSource : public ComponentOf<AudioSource> {
  public:
   static constexpr std::string_view kTypeName = "AudioSource";
@@ -30,6 +33,14 @@ class AudioSource : public ComponentOf<AudioSource> {
   const std::string& lastOneShot() const { return lastOneShot_; }
   float lastOneShotVolume() const { return lastOneShotVolume_; }
 
+  struct OneShot {
+    std::string clip;
+    float volume;
+  };
+  static constexpr std::size_t kMostQueuedOneShots = 16;
+  // The one-shots played since the last call, oldest first.
+  std::vector<OneShot> takeOneShots() { return std::exchange(queued_, {}); }
+
   void configure(const Settings& settings) override;
   bool wantsUpdate() const override { return playOnStart_; }
   void update(double) override;
@@ -43,6 +54,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   std::uint64_t oneShots_ = 0;
   std::string lastOneShot_;
   float lastOneShotVolume_ = 0;
+  std::vector<OneShot> queued_;
 };
 
 }  // namespace ff::engine

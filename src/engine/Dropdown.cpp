@@ -21,6 +21,7 @@ void Dropdown::setValueWithoutNotify(int index) { value_ = clampIndex(index); }
 void Dropdown::setOptions(std::vector<std::string> options) {
   options_ = std::move(options);
   value_ = clampIndex(value_);
+  if (options_.empty()) open_ = false;
 }
 
 void Dropdown::addOptions(const std::vector<std::string>& options) {
@@ -30,6 +31,28 @@ void Dropdown::addOptions(const std::vector<std::string>& options) {
 void Dropdown::clearOptions() {
   options_.clear();
   value_ = 0;
+  open_ = false;
+}
+
+Rect Dropdown::optionRect(const Rect& box, std::size_t index) const {
+  // Rows as tall as the box; the list goes upwards when it would leave the bottom of the screen.
+  constexpr float kScreenBottom = -540;
+  const float row = box.height();
+  const float below = box.centre.y - box.half.y - row * static_cast<float>(options_.size());
+  const float direction = below < kScreenBottom ? 1.0f : -1.0f;
+  const float step = static_cast<float>(index + 1) * row;
+  return Rect{{box.centre.x, box.centre.y + direction * step}, box.half};
+}
+
+std::optional<std::size_t> Dropdown::optionAt(const Rect& box, Vec2 point) const {
+  for (std::size_t i = 0; i < options_.size(); ++i) {
+    if (optionRect(box, i).contains(point)) return i;
+  }
+  return std::nullopt;
+}
+
+void Dropdown::onPointerClick(const PointerEvent&) {
+  if (acceptsInput()) setOpen(!open_);
 }
 
 std::string Dropdown::chosenText() const {

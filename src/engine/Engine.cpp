@@ -31,6 +31,14 @@ Engine::~Engine() {
   prefs_->save();
 }
 
+bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
+  if (!screenshot_) {
+    error = "screenshots need a drawing backend, and none is running";
+    return false;
+  }
+  return screenshot_(file, error);
+}
+
 GameObject& Engine::instantiate(std::string_view path, GameObject* parent) {
   Scene* scene = parent ? &parent->scene() : scenes_.active();
   if (scene == nullptr) throw std::logic_error("instantiate: no scene is loaded");

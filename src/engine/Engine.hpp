@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,13 @@ class Engine {
   Event<>& applicationResumed() { return applicationResumed_; }
 
   void runFrame() { frames_.runFrame(); }
+
+  // Writes the current frame as a PNG; false with a reason when it cannot. The drawing backend
+  // (the SDL platform) installs the function and removes it when it goes; without one every
+  // screenshot fails with a reason saying so.
+  using ScreenshotFunction = std::function<bool(const std::filesystem::path&, std::string&)>;
+  void setScreenshotFunction(ScreenshotFunction function) { screenshot_ = std::move(function); }
+  bool screenshot(const std::filesystem::path& file, std::string& error);
   // The template at `path` ("Prefabs/x") built under `parent` (null: a root of the active scene).
   GameObject& instantiate(std::string_view path, GameObject* parent);
   // The template built as a root of the persistent scene, alive for the whole run.
@@ -72,6 +80,7 @@ class Engine {
   std::unique_ptr<Preferences> prefs_;
   Random random_;
   Event<> applicationResumed_{"application resumed"};
+  ScreenshotFunction screenshot_;
   SceneManager scenes_;
   Input input_;
   FrameLoop frames_;

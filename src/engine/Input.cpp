@@ -3,19 +3,24 @@
 #include "async/Log.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/CanvasGroup.hpp"
+#include "engine/Dropdown.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/InputField.hpp"
 #include "engine/Scene.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/ScreenSpace.hpp"
+#include "engine/ScrollList.hpp"
 #include "engine/Selectable.hpp"
+#include "engine/Slider.hpp"
 #include "reactive/Reaction.hpp"
+
+#include <cmath>
 
 namespace ff::engine {
 namespace {
 
-enum class Which { Enter, Leave, Down, Up, Click };
+enum class Which { Enter, Leave, Down, Up, Click, Drag };
 
 bool takesClicks(const GameObject& object) {
   if (const auto* image = object.getComponent<Image>(); image && image->takesClicks()) return true;
@@ -30,6 +35,17 @@ void hitWalk(const GameObject& object, const Placement& parent, Vec2 point, Game
     hit = const_cast<GameObject*>(&object);  // later in drawing order is in front
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) hitWalk(object.child(i), here, point, hit);
+}
+
+void listWalk(const GameObject& object, const Placement& parent, Vec2 point, ScrollList*& hit) {
+  if (!object.activeInHierarchy()) return;
+  if (const auto* group = object.getComponent<CanvasGroup>(); group && !group->blocksClicks()) return;
+  const Placement here = ScreenSpace::child(parent, object.transform());
+  if (auto* list = object.getComponent<ScrollList>();
+      list && ScreenSpace::rect(here, object.transform()).contains(point)) {
+    hit = list;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) listWalk(object.child(i), here, point, hit);
 }
 
 void deliver(GameObject& object, Which which, Vec2 position) {
@@ -48,6 +64,7 @@ void deliver(GameObject& object, Which which, Vec2 position) {
         case Which::Down: h->onPointerDown(event); break;
         case Which::Up: h->onPointerUp(event); break;
         case Which::Click: h->onPointerClick(event); break;
+        case Which::Drag: h->onPointerDrag(event); break;
       }
     } catch (...) {
       log::errorf("{} pointer handler on {}: {}", c->typeName(), object.path(),
@@ -66,6 +83,18 @@ void Input::pointerReleased(Vec2 position) { queue_.push_back({Kind::Release, po
 void Input::textTyped(std::string text) { queue_.push_back({Kind::Text, {}, std::move(text), {}, {}}); }
 void Input::keyPressed(Key key) { queue_.push_back({Kind::Key, {}, {}, key, {}}); }
 void Input::tap(GameObject& object) { queue_.push_back({Kind::Tap, {}, {}, {}, object.handle()}); }
+void Input::wheel(Vec2 position, float notches) {
+  queue_.push_back({Kind::Wheel, position, {}, {}, {}});
+  queue_.back().notches = notches;
+}
+
+ScrollList* Input::scrollListAt(Vec2 position) const {
+  Scene* scene = scenes_.active();
+  if (scene == nullptr) return nullptr;
+  ScrollList* hit = nullptr;
+  for (std::size_t i = 0; i < scene->rootCount(); ++i) listWalk(scene->root(i), Placement{}, position, hit);
+  return hit;
+}
 
 GameObject* Input::hitTest(Vec2 position) const {
   Scene* scene = scenes_.active();
@@ -79,7 +108,11 @@ void Input::setFocus(InputField* field) {
   InputField* old = focused_.get();
   if (old == field) return;
   focused_ = field ? field->gameObject().handleOf(field) : Handle<InputField>();
-  if (old) old->submit();
+  if (field) field->setFocused(true);
+  if (old) {
+    old->setFocused(false);
+    old->submit();
+  }
 }
 
 void Input::focusOn(GameObject* target) {
@@ -88,6 +121,7 @@ void Input::focusOn(GameObject* target) {
 }
 
 void Input::move(Vec2 position) {
+  drag(position);
   GameObject* target = hitTest(position);
   GameObject* old = hovered_.get();
   if (target == old) return;
@@ -96,7 +130,48 @@ void Input::move(Vec2 position) {
   if (target) deliver(*target, Which::Enter, position);
 }
 
+void Input::drag(Vec2 position) {
+  if (GameObject* pressed = pressed_.get()) {
+    if (pressed->getComponent<Slider>() != nullptr) {
+      deliver(*pressed, Which::Drag, position);
+      return;
+    }
+  }
+  ScrollList* list = dragList_.get();
+  if (list == nullptr) return;
+  if (!scrolling_ && std::abs(position.y - pressedAt_.y) < kDragThreshold) return;
+  // The drag counts from where the press was, so the content does not lag by the threshold.
+  scrolling_ = true;
+  list->setScroll(list->scroll() + (position.y - dragFrom_.y));
+  dragFrom_ = position;
+}
+
+bool Input::pressOnOpenList(Vec2 position, GameObject* target) {
+  Dropdown* open = openList_.get();
+  if (open == nullptr || !open->isOpen()) return false;
+  const Rect box = ScreenSpace::rectOf(open->gameObject());
+  const auto option = open->gameObject().activeInHierarchy() ? open->optionAt(box, position) : std::nullopt;
+  closeOpenList();
+  if (option) {
+    open->setValue(static_cast<int>(*option));
+    return true;
+  }
+  // A press on the box itself closes the list instead of opening it again.
+  return target == &open->gameObject();
+}
+
+void Input::closeOpenList() {
+  if (Dropdown* open = openList_.get()) open->setOpen(false);
+  openList_ = {};
+}
+
 void Input::press(Vec2 position, GameObject* target) {
+  if (pressOnOpenList(position, target)) return;
+  pressedAt_ = position;
+  dragFrom_ = position;
+  scrolling_ = false;
+  ScrollList* list = scrollListAt(position);
+  dragList_ = list ? list->gameObject().handleOf(list) : Handle<ScrollList>();
   pressed_ = target ? target->handle() : Handle<GameObject>();
   focusOn(target);
   if (target) deliver(*target, Which::Down, position);
@@ -104,11 +179,23 @@ void Input::press(Vec2 position, GameObject* target) {
 
 void Input::release(Vec2 position, GameObject* target) {
   GameObject* pressed = pressed_.get();
+  const bool scrolled = scrolling_;
   pressed_ = {};
+  dragList_ = {};
+  scrolling_ = false;
   if (pressed == nullptr) return;
+  Handle<GameObject> keep = pressed->handle();
   deliver(*pressed, Which::Up, position);
   // The up handler may have hidden the object; a click needs it still there and still hit.
-  if (pressed == target && pressed->activeInHierarchy()) deliver(*pressed, Which::Click, position);
+  if (!scrolled && keep && pressed == target && pressed->activeInHierarchy()) {
+    deliver(*pressed, Which::Click, position);
+  }
+  noteOpenList(keep.get());
+}
+
+void Input::noteOpenList(GameObject* clicked) {
+  auto* dropdown = clicked ? clicked->getComponent<Dropdown>() : nullptr;
+  if (dropdown && dropdown->isOpen()) openList_ = clicked->handleOf(dropdown);
 }
 
 void Input::tapNow(GameObject& object) {
@@ -134,7 +221,14 @@ void Input::dispatch() {
       case Kind::Text:
         if (InputField* field = focused_.get(); field && field->interactable()) field->type(e.text);
         break;
+      case Kind::Wheel:
+        if (ScrollList* list = scrollListAt(e.position)) list->setScroll(list->scroll() - e.notches * kWheelStep);
+        break;
       case Kind::Key:
+        if (e.key == Key::Escape && openList_) {
+          closeOpenList();
+          break;
+        }
         if (InputField* field = focused_.get()) {
           if (e.key == Key::Backspace) field->backspace();
           if (e.key == Key::Enter) field->submit();

@@ -8,9 +8,11 @@
 
 namespace ff::engine {
 
+class Dropdown;
 class GameObject;
 class InputField;
 class SceneManager;
+class ScrollList;
 
 enum class Key { Backspace, Enter, Escape };
 
@@ -22,6 +24,11 @@ enum class Key { Backspace, Enter, Escape };
 // pointer, down goes to the object under it, up to the object that got the down, and a click
 // when down and up both land on the same object. Pressing an input field focuses it; typed text
 // goes to the focused field.
+//
+// Held down, the pointer drags: a slider follows it, and once it has moved more than
+// kDragThreshold units a scroll list under the press scrolls with it (that press then makes no
+// click, so dragging a list does not tap its rows). The wheel scrolls the frontmost list under the
+// pointer. An open dropdown list takes the next press: an option chooses, anywhere else closes.
 class Input {
  public:
   explicit Input(SceneManager& scenes);
@@ -31,6 +38,8 @@ class Input {
   void pointerReleased(Vec2 position);
   void textTyped(std::string text);
   void keyPressed(Key key);
+  // Wheel notches at `position`: positive moves the content down (towards its top).
+  void wheel(Vec2 position, float notches);
   // Enter, down, up, click and leave on `object` itself, wherever it is on screen.
   void tap(GameObject& object);
 
@@ -41,27 +50,43 @@ class Input {
   InputField* focused() const { return focused_.get(); }
   void setFocus(InputField* field);
   GameObject* hovered() const { return hovered_.get(); }
+  // The frontmost scroll list whose rectangle holds `position`.
+  ScrollList* scrollListAt(Vec2 position) const;
+
+  static constexpr float kDragThreshold = 12;
+  static constexpr float kWheelStep = 60;
 
  private:
-  enum class Kind { Move, Press, Release, Text, Key, Tap };
+  enum class Kind { Move, Press, Release, Text, Key, Tap, Wheel };
   struct Queued {
     Kind kind;
     Vec2 position;
     std::string text;
     Key key = Key::Enter;
     Handle<GameObject> target;
+    float notches = 0;
   };
   void move(Vec2 position);
   void press(Vec2 position, GameObject* target);
   void release(Vec2 position, GameObject* target);
   void tapNow(GameObject& object);
   void focusOn(GameObject* target);
+  void drag(Vec2 position);
+  // Handles a press while a dropdown list is open; true when the press was used up.
+  bool pressOnOpenList(Vec2 position, GameObject* target);
+  void closeOpenList();
+  void noteOpenList(GameObject* clicked);
 
   SceneManager& scenes_;
   std::vector<Queued> queue_;
   Handle<GameObject> hovered_;
   Handle<GameObject> pressed_;
   Handle<InputField> focused_;
+  Handle<Dropdown> openList_;
+  Handle<ScrollList> dragList_;
+  Vec2 pressedAt_;
+  Vec2 dragFrom_;
+  bool scrolling_ = false;
 };
 
 }  // namespace ff::engine

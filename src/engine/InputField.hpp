@@ -31,6 +31,9 @@ class InputField : public SelectableOf<InputField> {
   ContentType contentType() const { return contentType_; }
   void setContentType(ContentType type) { contentType_ = type; }
   const std::string& placeholder() const { return placeholder_; }
+  // Whether typed text comes here (set by Input); a focused field shows a caret.
+  bool isFocused() const { return focused_; }
+  void setFocused(bool focused) { focused_ = focused; }
 
   Listeners<const std::string&> onValueChanged;
   Listeners<const std::string&> onEndEdit;
@@ -43,6 +46,7 @@ class InputField : public SelectableOf<InputField> {
   std::string placeholder_;
   std::size_t characterLimit_ = 0;
   ContentType contentType_ = ContentType::Standard;
+  bool focused_ = false;
 };
 
 }  // namespace ff::engine

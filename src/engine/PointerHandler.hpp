@@ -10,7 +10,8 @@ struct PointerEvent {
 };
 
 // Receives the pointer events of its object: enter and leave as the pointer moves over it, down
-// and up, and a click when down and up both land on it.
+// and up, and a click when down and up both land on it. While the pointer is held down after a
+// down on the object, every move is also a drag on it, wherever the pointer is.
 class PointerHandler {
  public:
   virtual void onPointerEnter(const PointerEvent&) {}
@@ -18,6 +19,7 @@ class PointerHandler {
   virtual void onPointerDown(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
   virtual void onPointerClick(const PointerEvent&) {}
+  virtual void onPointerDrag(const PointerEvent&) {}
 
  protected:
   ~PointerHandler() = default;

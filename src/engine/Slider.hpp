@@ -25,6 +25,9 @@ class Slider : public SelectableOf<Slider> {
   void configure(const Settings& settings) override;
   void describe(NodeFacts& facts) const override;
   void onPointerDown(const PointerEvent& event) override;
+  void onPointerDrag(const PointerEvent& event) override { onPointerDown(event); }
+  // Where the value sits between the ends, from 0 to 1.
+  float fraction() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0; }
 
  private:
   float fit(float value) const;

@@ -103,7 +103,8 @@ TEST_F(DriverTest, WidgetsDumpsAndErrors) {
       {"wait -1", R"({"ok":false,"error":"wait takes seconds from 0 to 86400"})"},
       {"until scene HomeScene", R"({"ok":false,"error":"usage: until scene NAME T | visible PATH T | hidden PATH T | text PATH TEXT T"})"},
       {"until colour X 1", R"({"ok":false,"error":"usage: until scene NAME T | visible PATH T | hidden PATH T | text PATH TEXT T"})"},
-      {"screenshot shot.png", R"({"ok":false,"error":"screenshots need the SDL backend"})"},
+      {"screenshot shot.png", R"({"ok":false,"error":"screenshots need a drawing backend, and none is running"})"},
+      {"screenshot", R"({"ok":false,"error":"usage: screenshot FILE"})"},
       {"dance", R"({"ok":false,"error":"unknown command \"dance\""})"},
       {R"(type NameField "open)", R"({"ok":false,"error":"unterminated quote"})"},
   };

@@ -5,6 +5,7 @@
 #include "async/Log.hpp"
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
+#include "engine/sdl/Platform.hpp"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
   std::string scene = "LoginScene";
   std::string logLevel = "info";
   std::uint64_t seed = 0;
+  std::string font;
   bool headless = true;
   bool fixedStep = true;
+  bool mute = true;
   app.add_option("--assets", assets, "Folder of the layouts and templates")->check(CLI::ExistingDirectory);
   app.add_option("--prefs", prefs, "Preference file (default: kept in memory)");
   app.add_option("--drive", drive, "Driver script, or - for standard input");
@@ -26,7 +29,9 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "Random seed");
   app.add_option("--log-level", logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+  app.add_option("--font", font, "Font file (default: DejaVu Sans from the system)");
   app.add_flag("--headless", headless, "No window (always the case here)");
+  app.add_flag("--mute", mute, "Silent audio (always the case here)");
   app.add_flag("--fixed-step", fixedStep, "1/60 s of game time per frame (always the case here)");
   try {
     app.parse(argc, argv);
@@ -46,6 +51,8 @@ int main(int argc, char** argv) {
   ff::engine::Engine engine(options);
   engine.prefs().markSecret("acces_token_pref");
   ff::fixtures::registerFixtureControllers(engine.components());
+  // Headless and silent: screenshots are drawn offscreen, no display or audio device needed.
+  ff::engine::Platform platform(engine, {.headless = true, .mute = true, .font = font});
   if (!engine.scenes().loadNow(scene)) return 1;
   ff::automation::Driver driver(engine);
   return driver.runSource(drive, std::cout);

@@ -1,0 +1,134 @@
+#include "engine/sdl/SdlRenderer.hpp"
+
+#include "engine/sdl/Display.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ff::engine::sdl {
+namespace {
+
+Uint8 channel(float value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// Layout units (origin at the centre, y up) to the renderer's logical pixels (origin top left).
+SDL_FRect toScreen(const Rect& rect) {
+  return SDL_FRect{rect.centre.x - rect.half.x + Display::kLogicalWidth / 2.0f,
+                   Display::kLogicalHeight / 2.0f - rect.centre.y - rect.half.y, rect.width(), rect.height()};
+}
+
+// Whether any of a rectangle turned about its centre can be on screen.
+bool onScreen(const SDL_FRect& r) {
+  const float reach = std::hypot(r.w, r.h) / 2;
+  const float cx = r.x + r.w / 2;
+  const float cy = r.y + r.h / 2;
+  return cx + reach >= 0 && cx - reach <= Display::kLogicalWidth && cy + reach >= 0 &&
+         cy - reach <= Display::kLogicalHeight;
+}
+
+std::string_view lastStep(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextureCache& textures, TextPainter& texts)
+    : renderer_(renderer), textures_(textures), texts_(texts) {}
+
+void SdlRenderer::setFrame(float pixelScale, bool caretVisible) {
+  pixelScale_ = pixelScale > 0 ? pixelScale : 1;
+  caretVisible_ = caretVisible;
+}
+
+void SdlRenderer::begin() {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::end() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.endFrame();
+}
+
+void SdlRenderer::fill(const SDL_FRect& rect, Color color, float alpha, float rotation) {
+  SDL_Texture* white = textures_.white();
+  if (white == nullptr) return;
+  SDL_SetTextureColorMod(white, channel(color.r), channel(color.g), channel(color.b));
+  SDL_SetTextureAlphaMod(white, channel(color.a * alpha));
+  if (rotation == 0) {
+    SDL_RenderCopyF(renderer_, white, nullptr, &rect);
+  } else {
+    SDL_RenderCopyExF(renderer_, white, nullptr, &rect, -rotation, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+void SdlRenderer::placeholder(const ImageDraw& draw, const SDL_FRect& rect) {
+  const float frame = std::min({4.0f, rect.w / 4, rect.h / 4});
+  fill(rect, kFrame, draw.alpha, draw.rotation);
+  const SDL_FRect inner{rect.x + frame, rect.y + frame, rect.w - 2 * frame, rect.h - 2 * frame};
+  fill(inner, kPlaceholder, draw.alpha, draw.rotation);
+  TextDraw label{draw.object, draw.rect, {TextRun{std::string(lastStep(draw.sprite)), kFrame}},
+                 std::clamp(rect.h / 4, 8.0f, 24.0f), TextAlign::Center, draw.alpha};
+  label.rect.half.x = std::max(0.0f, label.rect.half.x - 2 * frame);
+  texts_.draw(label, pixelScale_, false);
+}
+
+void SdlRenderer::image(const ImageDraw& draw) {
+  const float alpha = draw.alpha * draw.color.a;
+  if (alpha <= 0 || draw.rect.half.x <= 0 || draw.rect.half.y <= 0) return;
+  const SDL_FRect rect = toScreen(draw.rect);
+  if (!onScreen(rect)) return;
+  if (draw.sprite.empty()) {
+    fill(rect, draw.color, draw.alpha, draw.rotation);
+    return;
+  }
+  const auto* picture = textures_.picture(draw.sprite, static_cast<int>(std::ceil(rect.w * pixelScale_)),
+                                          static_cast<int>(std::ceil(rect.h * pixelScale_)));
+  if (picture == nullptr) {
+    placeholder(draw, rect);
+    return;
+  }
+  SDL_SetTextureColorMod(picture->texture, channel(draw.color.r), channel(draw.color.g), channel(draw.color.b));
+  SDL_SetTextureAlphaMod(picture->texture, channel(alpha));
+  const int flip = (draw.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (draw.mirrorY ? SDL_FLIP_VERTICAL : 0);
+  if (draw.rotation == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &rect);
+  } else {
+    SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &rect, -draw.rotation, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void SdlRenderer::text(const TextDraw& draw) { texts_.draw(draw, pixelScale_, caretVisible_); }
+
+void SdlRenderer::pushClip(const Rect& rect) {
+  const SDL_FRect f = toScreen(rect);
+  SDL_Rect clip{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+                static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+  if (!clips_.empty()) {
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&clip, &clips_.back(), &both)) both = SDL_Rect{0, 0, 0, 0};
+    clip = both;
+  }
+  clips_.push_back(clip);
+  // An empty clip in SDL means "no clip": a list with no room left draws nothing instead.
+  const SDL_Rect applied = clip.w > 0 && clip.h > 0 ? clip : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &applied);
+}
+
+void SdlRenderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    const SDL_Rect& top = clips_.back();
+    const SDL_Rect applied = top.w > 0 && top.h > 0 ? top : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &applied);
+  }
+}
+
+}  // namespace ff::engine::sdl

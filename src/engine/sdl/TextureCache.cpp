@@ -1,0 +1,72 @@
+#include "engine/sdl/TextureCache.hpp"
+
+#include "async/Log.hpp"
+
+#include <SDL_image.h>
+#include <algorithm>
+
+namespace ff::engine::sdl {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources)
+    : renderer_(renderer), resources_(resources) {
+  SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (pixel) {
+    SDL_FillRect(pixel.get(), nullptr, 0xFFFFFFFFu);
+    white_.reset(SDL_CreateTextureFromSurface(renderer_, pixel.get()));
+    if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+  }
+}
+
+bool TextureCache::load(Entry& entry, int pixelWidth, int pixelHeight) {
+  SurfacePtr surface;
+  if (entry.svg) {
+    SDL_RWops* source = SDL_RWFromFile(entry.file.string().c_str(), "rb");
+    if (source != nullptr) {
+      surface.reset(IMG_LoadSizedSVG_RW(source, pixelWidth, pixelHeight));
+      SDL_RWclose(source);
+    }
+  } else {
+    surface.reset(IMG_Load(entry.file.string().c_str()));
+  }
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    log::errorf("cannot read the picture {}: {}", entry.file.string(), IMG_GetError());
+    return false;
+  }
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) {
+    log::errorf("cannot use the picture {}: {}", entry.file.string(), SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  entry.texture = std::move(texture);
+  entry.picture = {entry.texture.get(), surface->w, surface->h};
+  return true;
+}
+
+const TextureCache::Picture* TextureCache::picture(std::string_view path, int pixelWidth, int pixelHeight) {
+  pixelWidth = std::clamp(pixelWidth, 1, kLargestSide);
+  pixelHeight = std::clamp(pixelHeight, 1, kLargestSide);
+  auto it = entries_.find(std::string(path));
+  if (it == entries_.end()) {
+    Entry entry;
+    if (auto file = resources_.spriteFile(path)) {
+      entry.file = *file;
+      entry.svg = file->extension() == ".svg";
+      load(entry, pixelWidth, pixelHeight);
+    }
+    it = entries_.emplace(std::string(path), std::move(entry)).first;
+  } else if (Entry& entry = it->second; entry.svg && entry.texture &&
+                                        (pixelWidth > entry.picture.width + 1 &&
+                                         pixelHeight > entry.picture.height + 1)) {
+    // Shown larger than it was drawn: rasterise again at the larger size. The SVG is fitted into
+    // the box keeping its shape, so one side is enough to be short for it to have been fitted;
+    // both being short means it really is too small.
+    Entry larger{nullptr, {nullptr, 0, 0}, true, entry.file};
+    if (load(larger, std::max(pixelWidth, entry.picture.width), std::max(pixelHeight, entry.picture.height))) {
+      entry = std::move(larger);
+    }
+  }
+  return it->second.texture ? &it->second.picture : nullptr;
+}
+
+}  // namespace ff::engine::sdl

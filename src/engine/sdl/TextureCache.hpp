@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Resources.hpp"
+#include "engine/sdl/SdlHandles.hpp"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace ff::engine::sdl {
+
+// Pictures by resource path, loaded once with SDL_image (SVG or PNG). An SVG is rasterised at the
+// size it is shown, and again larger if it is later shown larger, so it stays sharp and most
+// copies are unscaled; a PNG is used as it is. A path with no file, or a file that cannot be
+// read, is remembered as missing (one message) and drawn as a placeholder by the caller.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, Resources& resources);
+
+  struct Picture {
+    SDL_Texture* texture;
+    int width;
+    int height;
+  };
+  // Null for a missing picture.
+  const Picture* picture(std::string_view path, int pixelWidth, int pixelHeight);
+  // A white pixel: plain rectangles are it, stretched and tinted.
+  SDL_Texture* white() const { return white_.get(); }
+  std::size_t size() const { return entries_.size(); }
+
+  static constexpr int kLargestSide = 4096;
+
+ private:
+  struct Entry {
+    TexturePtr texture;
+    Picture picture{nullptr, 0, 0};
+    bool svg = false;
+    std::filesystem::path file;
+  };
+  bool load(Entry& entry, int pixelWidth, int pixelHeight);
+
+  SDL_Renderer* renderer_;
+  Resources& resources_;
+  TexturePtr white_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace ff::engine::sdl
