@@ -25,6 +25,7 @@ packages=(
   mosquitto
   mosquitto-clients
   wrk
+  sox
   libsdl2-dev
   libsdl2-image-dev
   libsdl2-ttf-dev

@@ -1,0 +1,109 @@
+#include "app/Client.hpp"
+
+#include "app/GameComponents.hpp"
+#include "app/GameInstaller.hpp"
+#include "automation/Driver.hpp"
+#include "engine/Engine.hpp"
+#include "engine/sdl/Platform.hpp"
+#include "net/ImageDownloader.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+namespace ff {
+namespace {
+
+engine::EngineOptions engineOptions(const Settings& settings) {
+  engine::EngineOptions options;
+  options.assets = Client::assetsDir();
+  options.prefsFile = settings.prefsFile;
+  options.prefsStorage = engine::PrefsStorage::File;
+  options.timeStep = settings.fixedStep ? engine::TimeStep::Fixed : engine::TimeStep::Real;
+  options.seed = settings.seed;
+  return options;
+}
+
+std::filesystem::path pictureCache(const Settings& settings) {
+  if (!settings.cacheDir.empty()) return settings.cacheDir;
+  // Neither XDG_CACHE_HOME nor HOME: pictures still need a place for the length of the run.
+  auto fallback = std::filesystem::temp_directory_path() / ("farmfight-images-" + std::to_string(::getuid()));
+  log::infof("no cache folder is set: pictures go to {}", fallback.string());
+  return fallback;
+}
+
+}  // namespace
+
+std::filesystem::path Client::assetsDir() { return FF_ASSETS_DIR; }
+
+Client::Client(Settings settings) : settings_(std::move(settings)) {
+  log::setLevel(settings_.logLevel);
+  engine_ = std::make_unique<engine::Engine>(engineOptions(settings_));
+  engine::Engine& engine = *engine_;
+  engine.prefs().markSecret(std::string(Config::ACCES_TOKEN_PREF));
+  engine.prefs().markSecret(std::string(Config::REFRESH_TOKEN_PREF));
+
+#if FF_HAVE_PLATFORM
+  engine::PlatformOptions platform;
+  platform.headless = settings_.window == WindowMode::Headless;
+  platform.mute = settings_.mute;
+  platform_ = std::make_shared<engine::Platform>(engine, platform);
+#else
+  // FIXME: the window, audio and screenshot backends are not in this build yet; the client runs
+  // without drawing until src/engine/sdl/Platform.cpp exists.
+  log::info("no platform backend in this build: nothing is drawn or played");
+#endif
+
+  // The platform's services, which the game's registrations and controllers build on.
+  container_.bind<engine::Engine>(engine);
+  auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = pictureCache(settings_)});
+  engine.frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
+
+  GameComponents::registerAll(engine.components(), container_);
+  GameInstaller(container_, engine, settings_).InstallBindings();
+  log::infof("farmfight: game server {}, push broker {}:{}", settings_.BASE_URL, settings_.MQTT_TCP_SERVER,
+             settings_.MQTT_TCP_PORT);
+  ready_ = engine.scenes().loadNow("LoginScene");
+}
+
+Client::~Client() {
+  // The platform unhooks itself from the engine first; then the scenes end (their controllers,
+  // waits and requests), and last the container's transport and downloader.
+  platform_.reset();
+  engine_.reset();
+}
+
+int Client::run(const std::atomic<bool>& stop) {
+  if (settings_.drive) {
+    automation::Driver driver(*engine_);
+    return driver.runSource(*settings_.drive, std::cout);
+  }
+  return loop(stop);
+}
+
+bool Client::windowClosed() const {
+#if FF_HAVE_PLATFORM
+  return platform_ && platform_->quitRequested();
+#else
+  return false;
+#endif
+}
+
+int Client::loop(const std::atomic<bool>& stop) {
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  auto next = Clock::now();
+  while (!stop.load() && !windowClosed()) {
+    engine_->runFrame();
+    // Frames are paced to 60 a second, so an idle client does not spin a core.
+    next += frame;
+    const auto now = Clock::now();
+    if (next < now) next = now;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace ff

@@ -1,0 +1,137 @@
+#include "app/Settings.hpp"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace ff {
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// A host name or address as the broker client takes it: no scheme, no path, no spaces.
+bool plausibleHost(std::string_view host) {
+  if (host.empty() || host.size() > 253) return false;
+  return std::all_of(host.begin(), host.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+           c == '[' || c == ']' || c == '_';
+  });
+}
+
+SettingsResult failure(std::string text) {
+  return SettingsResult{std::nullopt, 2, "farmfight: " + std::move(text) + "\nRun with --help for the flags.\n"};
+}
+
+}  // namespace
+
+std::filesystem::path Settings::defaultCacheDir() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') {
+    return std::filesystem::path(cache) / "farmfight" / "images";
+  }
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    return std::filesystem::path(home) / ".cache" / "farmfight" / "images";
+  }
+  return {};
+}
+
+std::optional<std::string> SettingsParser::normaliseBaseUrl(std::string_view text) {
+  std::string_view rest;
+  if (startsWithNoCase(text, "http://")) {
+    rest = text.substr(7);
+  } else if (startsWithNoCase(text, "https://")) {
+    rest = text.substr(8);
+  } else {
+    return std::nullopt;
+  }
+  if (rest.empty() || rest.front() == '/') return std::nullopt;  // no host
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '?' || c == '#'; })) {
+    return std::nullopt;
+  }
+  std::string url(text);
+  if (url.back() != '/') url += '/';
+  return url;
+}
+
+SettingsResult SettingsParser::parse(const std::vector<std::string>& args, Lookup environment) {
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return parse(static_cast<int>(argv.size()), argv.data(), environment);
+}
+
+SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup environment) {
+  Settings settings;
+  if (const char* url = environment("FARMFIGHT_API_URL"); url && *url) settings.BASE_URL = url;
+  if (const char* host = environment("FARMFIGHT_MQTT_HOST"); host && *host) settings.MQTT_TCP_SERVER = host;
+  const bool urlFromEnvironment = settings.BASE_URL != Settings::kDefaultBaseUrl;
+  const bool hostFromEnvironment = settings.MQTT_TCP_SERVER != Settings::kDefaultMqttHost;
+
+  CLI::App app{"farmfight: the farming-and-battle game client"};
+  app.name("farmfight");
+  std::optional<std::string> apiUrl;
+  std::optional<std::string> mqttHost;
+  std::string prefs;
+  std::string cacheDir;
+  std::string drive;
+  std::string logLevel = "info";
+  bool headless = false;
+  app.add_option("--api-url", apiUrl,
+                 fmt::format("Base address of the game server's JSON API (env FARMFIGHT_API_URL; default {})",
+                             Settings::kDefaultBaseUrl));
+  app.add_option("--mqtt-host", mqttHost,
+                 fmt::format("Host of the push broker (env FARMFIGHT_MQTT_HOST; default {})", Settings::kDefaultMqttHost));
+  app.add_option("--mqtt-port", settings.MQTT_TCP_PORT, "TCP port of the push broker")
+      ->check(CLI::Range(1, 65535))
+      ->default_val(Config::MQTT_TCP_PORT);
+  app.add_option("--prefs", prefs, "Preference file (default $XDG_CONFIG_HOME/farmfight/prefs.json)");
+  app.add_option("--cache-dir", cacheDir, "Picture cache folder (default $XDG_CACHE_HOME/farmfight/images)");
+  app.add_flag("--headless", headless, "No window and no audio device");
+  app.add_flag("--fixed-step", settings.fixedStep, "Advance game time by 1/60 s per frame, frames as fast as they run");
+  app.add_option("--drive", drive, "Run the automation driver on this script, or - for standard input");
+  app.add_option("--seed", settings.seed, "Seed of the random source");
+  app.add_flag("--mute", settings.mute, "No sound output");
+  app.add_option("--log-level", logLevel, "debug, info or error (also warn, off)")
+      ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+  try {
+    app.parse(argc, const_cast<char**>(argv));
+  } catch (const CLI::CallForHelp&) {
+    return SettingsResult{std::nullopt, 0, app.help()};
+  } catch (const CLI::ParseError& e) {
+    return failure(e.what());
+  }
+
+  if (apiUrl) settings.BASE_URL = *apiUrl;
+  if (mqttHost) settings.MQTT_TCP_SERVER = *mqttHost;
+  if (auto url = normaliseBaseUrl(settings.BASE_URL)) {
+    settings.BASE_URL = *url;
+  } else {
+    const char* from = apiUrl ? "--api-url" : urlFromEnvironment ? "FARMFIGHT_API_URL" : "the default";
+    return failure(fmt::format("{}: \"{}\" is not an http:// or https:// address", from, settings.BASE_URL));
+  }
+  if (!plausibleHost(settings.MQTT_TCP_SERVER)) {
+    const char* from = mqttHost ? "--mqtt-host" : hostFromEnvironment ? "FARMFIGHT_MQTT_HOST" : "the default";
+    return failure(fmt::format("{}: \"{}\" is not a host name or address", from, settings.MQTT_TCP_SERVER));
+  }
+  if (!drive.empty()) {
+    std::error_code error;
+    if (drive != "-" && !std::filesystem::is_regular_file(drive, error)) {
+      return failure(fmt::format("--drive: no script file \"{}\"", drive));
+    }
+    settings.drive = drive;
+  }
+  settings.prefsFile = prefs;
+  settings.cacheDir = cacheDir.empty() ? Settings::defaultCacheDir() : std::filesystem::path(cacheDir);
+  settings.window = headless ? WindowMode::Headless : WindowMode::Window;
+  log::parseLevel(logLevel, settings.logLevel);
+  return SettingsResult{settings, 0, {}};
+}
+
+}  // namespace ff

@@ -1,0 +1,68 @@
+#include "app/SyncContext.hpp"
+
+#include "async/Log.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Scene.hpp"
+#include "reactive/Reaction.hpp"
+
+namespace ff {
+
+std::thread::id SyncContext::mainThread{};
+
+SyncContext::Queue& SyncContext::queue() {
+  // Made on first use, so a thread may queue work before the context object exists.
+  static Queue instance;
+  return instance;
+}
+
+SyncContext::SyncContext() { mainThread = std::this_thread::get_id(); }
+
+bool SyncContext::isOnMainThread() { return std::this_thread::get_id() == mainThread; }
+
+void SyncContext::RunOnMainThread(Action action) {
+  if (!action) return;
+  if (isOnMainThread()) {
+    action();
+    return;
+  }
+  Queue& q = queue();
+  std::lock_guard guard(q.lock);
+  q.runInUpdate.push_back(std::move(action));
+}
+
+std::size_t SyncContext::pending() {
+  Queue& q = queue();
+  std::lock_guard guard(q.lock);
+  return q.runInUpdate.size();
+}
+
+void SyncContext::drain() {
+  Queue& q = queue();
+  while (true) {
+    Action action;
+    {
+      std::lock_guard guard(q.lock);
+      if (q.runInUpdate.empty()) return;
+      action = std::move(q.runInUpdate.front());
+      q.runInUpdate.pop_front();
+    }
+    try {
+      action();
+    } catch (...) {
+      // One failing action must not keep the others (or the frame) from running.
+      log::errorf("SyncContext action: {}", reactive::describe(std::current_exception()));
+    }
+  }
+}
+
+void SyncContext::onEnable() {
+  if (hook_) return;
+  hook_ = scene().engine().frames().addHook(engine::FramePhase::MainThreadDrain, "SyncContext", &SyncContext::drain);
+}
+
+void SyncContext::onDestroy() {
+  if (hook_) scene().engine().frames().removeHook(*hook_);
+  hook_.reset();
+}
+
+}  // namespace ff

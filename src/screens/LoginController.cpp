@@ -1,0 +1,127 @@
+#include "screens/LoginController.hpp"
+
+#include "app/Config.hpp"
+#include "app/StoreComponent.hpp"
+#include "async/Spawn.hpp"
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/RefBinder.hpp"
+#include "engine/Scene.hpp"
+#include "reactive/Reaction.hpp"
+#include "stores/LoginStore.hpp"
+#include "widgets/ChangeButtonSprite.hpp"
+
+#include <stdexcept>
+
+namespace ff {
+namespace {
+
+template <class T>
+engine::Handle<T> requireComponent(engine::GameObject& object, std::string_view field) {
+  T* component = object.getComponent<T>();
+  if (component == nullptr) {
+    throw std::runtime_error(object.scene().name() + ": " + object.path() + " has no " + std::string(T::kTypeName) +
+                             " for " + std::string(field));
+  }
+  return object.handleOf(component);
+}
+
+}  // namespace
+
+void LoginController::declareRefs(engine::RefBinder& refs) {
+  refs.bind("invalidate", invalidate_);
+  refs.bind("errorNetwork", errorNetwork_);
+}
+
+void LoginController::onEnable() {
+  if (resolved_) return;
+  resolve();
+  resolved_ = true;
+
+  soundBackground_->play();
+  videoBackground_->play();
+  userNameInput_->setText(scene().engine().prefs().getString(Config::USER_USERNAME, ""));
+
+  subscribe(*loginButton_, &LoginController::OnLogin);
+  subscribe(*invalidateTryAgain_, &LoginController::HideInvalidate);
+  subscribe(*errorNetworkTryAgain_, &LoginController::HideConnectError);
+
+  // Registered on the state's lifetime and on this controller's, so it never runs after the
+  // screen's widgets are gone. Its errors are ignored, as the screen has nothing to show for them.
+  reactive::reaction(
+      loginState_->Lifetime(), lifetime(), [this] { onLoginState(); }, [](std::exception_ptr) {}, "LoginState");
+}
+
+void LoginController::resolve() {
+  engine::GameObject& self = gameObject();
+  loginStore_ = storeOn<LoginStore>(self);
+  if (loginStore_ == nullptr) {
+    throw std::runtime_error(scene().name() + ": " + self.path() + " has no LoginStore for loginStore");
+  }
+  loginState_ = &loginStore_->State;
+  passwordInput_ = requireComponent<engine::InputField>(self.require("PF_Input", "passwordInput"), "passwordInput");
+  userNameInput_ = requireComponent<engine::InputField>(self.require("UF_Input", "userNameInput"), "userNameInput");
+  soundBackground_ = requireComponent<engine::AudioSource>(self.require("Sound_BG", "soundBackground"), "soundBackground");
+  videoBackground_ = requireComponent<engine::VideoPlayer>(self.require("Video_BG", "videoBackground"), "videoBackground");
+  loginButton_ = requireComponent<ChangeButtonSprite>(self.require("Login_Button", "loginButton"), "loginButton");
+  invalidateTryAgain_ = requireComponent<ChangeButtonSprite>(
+      invalidate_->require("Button_Try_Again", "invalidate Button_Try_Again"), "invalidate Button_Try_Again");
+  errorNetworkTryAgain_ = requireComponent<ChangeButtonSprite>(
+      errorNetwork_->require("Button_Try_Again", "errorNetwork Button_Try_Again"), "errorNetwork Button_Try_Again");
+}
+
+void LoginController::subscribe(ChangeButtonSprite& button, void (LoginController::*handler)()) {
+  const engine::ListenerId id = button.OnClick.add([this, handler] { (this->*handler)(); });
+  subscriptions_.emplace_back(button.gameObject().handleOf(&button), id);
+}
+
+void LoginController::onDestroy() {
+  // The buttons are objects of this screen too; their handlers must not outlive this controller.
+  for (auto& [button, id] : subscriptions_) {
+    if (ChangeButtonSprite* b = button.get()) b->OnClick.remove(id);
+  }
+  subscriptions_.clear();
+}
+
+void LoginController::onLoginState() {
+  const std::optional<bool> success = loginState_->Success.get();
+  if (!success) {
+    shown_ = Shown::None;
+    return;
+  }
+  if (*success) {
+    shown_ = Shown::None;
+    scene().engine().scenes().load("LoadingScene");
+    return;
+  }
+  const std::string message = loginState_->Message.get();
+  if (message == Config::NETWORK_ERROR) {
+    loginState_->Message = "";
+    shown_ = Shown::Network;
+    errorNetwork_->setActive(true);
+    return;
+  }
+  if (message.empty() && shown_ == Shown::Network) return;
+  if (message == Config::ERROR) loginState_->Message = "";
+  shown_ = Shown::Invalidate;
+  invalidate_->setActive(true);
+}
+
+void LoginController::OnLogin() {
+  if (loginStore_ == nullptr) return;
+  // Waits for the sign-in on this controller's lifetime: leaving the screen ends the wait.
+  async::spawn(lifetime(), loginStore_->Login(userNameInput_->text(), passwordInput_->text()), "LoginController.OnLogin");
+}
+
+void LoginController::HideInvalidate() {
+  invalidate_->setActive(false);
+  invalidateTryAgain_->setNormal();
+}
+
+void LoginController::HideConnectError() {
+  errorNetwork_->setActive(false);
+  errorNetworkTryAgain_->setNormal();
+  OnLogin();
+}
+
+}  // namespace ff
