@@ -6,7 +6,7 @@
 #include "models/Ref.hpp"
 #include "models/WireTypes.hpp"
 
-// Account wire records (spec Part 2.3). Field names are the JSON keys, letter for letter; the codec
+// Account wire records. Field names are the JSON keys, letter for letter; the codec
 // (net/json) matches them without regard to letter case. Each record lists its fields once in fields().
 namespace ff {
 

@@ -8,7 +8,7 @@
 #include "models/WarriorModels.hpp"
 #include "models/WireTypes.hpp"
 
-// Farming, chest and egg wire records (spec Part 2.4). Field names are the JSON keys, letter for letter.
+// Farming, chest and egg wire records. Field names are the JSON keys, letter for letter.
 namespace ff {
 
 // One plot of the player's farm.

@@ -6,7 +6,7 @@
 #include "models/Ref.hpp"
 #include "models/WireTypes.hpp"
 
-// Sign-in reply records (spec Part 3.1). The tokens are secrets: log a LoginData only through
+// Sign-in reply records. The tokens are secrets: log a LoginData only through
 // json::encodeForLog, which hides them.
 namespace ff {
 

@@ -7,7 +7,7 @@
 #include "models/Ref.hpp"
 #include "models/WireTypes.hpp"
 
-// Shop, inventory and friend wire records (spec Part 2.6). Field names are the JSON keys, letter for
+// Shop, inventory and friend wire records. Field names are the JSON keys, letter for
 // letter (`purchasemoney` beside `saleMoney` in InventoryDetailModel is the game's spelling).
 namespace ff {
 

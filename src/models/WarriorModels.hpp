@@ -7,7 +7,7 @@
 #include "models/Ref.hpp"
 #include "models/WireTypes.hpp"
 
-// Warrior and battle wire records (spec Part 2.5). Field names are the JSON keys, letter for letter,
+// Warrior and battle wire records. Field names are the JSON keys, letter for letter,
 // underscores included.
 namespace ff {
 

@@ -6,7 +6,7 @@
 
 namespace ff {
 
-// The reply envelope of every API answer (spec Part 2.1): {success, code, message, data}, member names
+// The reply envelope of every API answer: {success, code, message, data}, member names
 // matched without regard to letter case. `Success` is 1 on success; a missing member reads as 0. For a
 // list payload T is std::vector<Ref<X>>, so Data is a Ref<std::vector<Ref<X>>>.
 template <class T>

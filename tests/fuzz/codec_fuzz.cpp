@@ -52,7 +52,7 @@ std::vector<Check> checks() {
   return {&roundTrip<T>...};
 }
 
-// Every record type of Parts 2.3 to 2.6 and 3.1 (lists as the envelope's list payload), plus the
+// Every wire record type (lists as the envelope's list payload), plus the
 // request records and the value types.
 const std::vector<Check>& allChecks() {
   static const std::vector<Check> list = [] {

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-// The inventory's filter-and-sort query record and its two sort enumerations (spec Part 2.6). Built by
+// The inventory's filter-and-sort query record and its two sort enumerations. Built by
 // the inventory screen and turned into query parameters by InventoryStore; never sent as JSON.
 namespace ff {
 
-// Sort fields declared for the inventory (the store also sends SUMMON_RATE and SALE_MONEY, Part 8.3).
+// Sort fields declared for the inventory (the store also sends SUMMON_RATE and SALE_MONEY).
 enum class FilterInventory { ITEM_NAME = 0, PURCHASE_MONEY = 1 };
 // Sort directions of the inventory.
 enum class SortInventory { ASC = 0, DESC = 1 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The shop's filter-and-sort query record and its two sort enumerations (spec Part 2.6). Built by the
+// The shop's filter-and-sort query record and its two sort enumerations. Built by the
 // shop screen and turned into query parameters by ShopStore; never sent as JSON.
 namespace ff {
 
