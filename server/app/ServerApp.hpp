@@ -47,7 +47,7 @@ class ServerApp {
   // The demo password when --seed-demo made or updated the demo account.
   const std::optional<std::string>& demoPassword() const { return demoPassword_; }
 
-  // Makes a player account (tests and tools); throws ApiError-free std::runtime_error for a bad name.
+  // Makes a player account (tests and tools); throws std::runtime_error for a name that is not allowed.
   std::int64_t createUser(const std::string& username, const std::string& password);
 
   Database& database() { return *db_; }
