@@ -184,13 +184,13 @@ void ImageDownloader::begin(Request request) {
     // A hit counts as a use for the least-recently-used bound.
     std::error_code error;
     std::filesystem::last_write_time(*file, std::filesystem::file_time_type::clock::now(), error);
-    if (engine::Image* image = request.target_.get()) image->setSprite(spritePath(request.url_));
+    if (request.target_) request.target_(spritePath(request.url_));
     return;
   }
   tasks_.push_back(download(std::move(request.url_), std::move(request.target_)));
 }
 
-async::Task<void> ImageDownloader::download(std::string url, engine::Handle<engine::Image> target) {
+async::Task<void> ImageDownloader::download(std::string url, Target target) {
   // Pictures are public: no Authorization header goes to the picture's host.
   HttpRequest request(pool_, HttpMethod::Get, url, {}, {});
   HttpRequest::Result result = co_await request;
@@ -211,7 +211,7 @@ async::Task<void> ImageDownloader::download(std::string url, engine::Handle<engi
   const std::string key = cacheKey(url);
   if (!store(key, kind, result.body)) co_return;
   trimCache();
-  if (engine::Image* image = target.get()) image->setSprite(std::string(kSpritePrefix) + key);
+  if (target) target(std::string(kSpritePrefix) + key);
 }
 
 std::optional<std::filesystem::path> ImageDownloader::store(const std::string& key, std::string_view kind,

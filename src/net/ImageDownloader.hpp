@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -35,11 +36,19 @@ class ImageDownloader {
     std::uintmax_t maxCacheBytes = 64 * 1024 * 1024;
   };
 
+  // Whatever shows the picture: it gets the picture's sprite path once the picture is there.
+  using Target = std::function<void(const std::string& spritePath)>;
+
   // One picture request, filled in step by step and sent by start().
   class Request {
    public:
     // The image that shows the picture once it is there; a destroyed image is skipped.
-    Request& into(engine::Handle<engine::Image> target) {
+    Request& into(engine::Handle<engine::Image> image) {
+      return into([image](const std::string& spritePath) {
+        if (engine::Image* target = image.get()) target->setSprite(spritePath);
+      });
+    }
+    Request& into(Target target) {
       target_ = std::move(target);
       return *this;
     }
@@ -50,7 +59,7 @@ class ImageDownloader {
     Request(ImageDownloader& owner, std::string url) : owner_(&owner), url_(std::move(url)) {}
     ImageDownloader* owner_;
     std::string url_;
-    engine::Handle<engine::Image> target_;
+    Target target_;
   };
 
   explicit ImageDownloader(Options options);
@@ -78,7 +87,7 @@ class ImageDownloader {
 
  private:
   void begin(Request request);
-  async::Task<void> download(std::string url, engine::Handle<engine::Image> target);
+  async::Task<void> download(std::string url, Target target);
   std::optional<std::filesystem::path> store(const std::string& key, std::string_view kind, const std::string& bytes);
   void trimCache();
 
