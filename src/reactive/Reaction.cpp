@@ -62,7 +62,7 @@ void Reaction::run() {
   const Tracker::Context outer = gTracker.context;
   const std::uint32_t before = dependencyCount_;
   epoch_ = ++gTracker.epoch;
-  gTracker.context = {this, epoch_, dependencies_, nullptr, 0, 0};
+  gTracker.context = {this, epoch_, dependencies_, 0, 0};
   running_ = true;
 
   std::exception_ptr error;

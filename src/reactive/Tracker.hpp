@@ -18,7 +18,6 @@ struct Tracker {
     Reaction* reaction = nullptr;  // null outside a run, or when the running reaction was disposed
     std::uint64_t epoch = 0;       // the running reaction's run number
     Edge* cursor = nullptr;        // the old dependency expected to be read next
-    Edge* tail = nullptr;          // the last dependency of the running reaction, for appending
     std::uint32_t kept = 0;        // old dependencies read again in this run
     std::uint32_t added = 0;       // dependencies new in this run
   };
