@@ -20,7 +20,13 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources)
 bool TextureCache::load(Entry& entry, int pixelWidth, int pixelHeight) {
   SurfacePtr surface;
   if (entry.svg) {
-    SDL_RWops* source = SDL_RWFromFile(entry.file.string().c_str(), "rb");
+    const auto text = Resources::readFile(entry.file);
+    // SDL_image's SVG reader leaks on a file with no SVG in it; such a file is refused here.
+    if (!text || text->find("<svg") == std::string::npos) {
+      log::errorf("cannot read the picture {}: not an SVG file", entry.file.string());
+      return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
     if (source != nullptr) {
       surface.reset(IMG_LoadSizedSVG_RW(source, pixelWidth, pixelHeight));
       SDL_RWclose(source);
