@@ -7,9 +7,12 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <pthread.h>
+#include <thread>
 
 namespace {
 
@@ -74,13 +77,25 @@ int main(int argc, char** argv) {
   ff::log::setLevel(level);
 
   // SIGINT and SIGTERM are taken by one waiting thread rather than a handler, so stopping is
-  // ordinary code.
+  // ordinary code. A signal during start-up (a broker that does not answer) ends the program at once.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  std::atomic<bool> started{false};
+  std::promise<int> stopRequested;
+  std::thread signalWaiter([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    if (!started.load()) {
+      std::fprintf(stderr, "farmfight-server: stopped while starting\n");
+      std::_Exit(1);
+    }
+    stopRequested.set_value(signal);
+  });
+  signalWaiter.detach();
 
   ff::server::ServerApp app(config);
   try {
@@ -95,9 +110,9 @@ int main(int argc, char** argv) {
     std::printf("farmfight-server: demo account: user \"demo\", password \"%s\"\n", app.demoPassword()->c_str());
   }
   std::fflush(stdout);
+  started = true;
 
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
+  const int signal = stopRequested.get_future().get();
   ff::log::infof("stopping on signal {}", signal);
   app.stop();
   return 0;

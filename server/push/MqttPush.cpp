@@ -73,8 +73,10 @@ void MqttPush::start(std::chrono::milliseconds wait) {
   std::string lastError = "no answer";
   while (true) {
     try {
-      client_->connect(options)->wait();
-      break;
+      // With automatic reconnect a failed first attempt may never complete its token, so the wait
+      // is bounded.
+      if (client_->connect(options)->wait_for(std::chrono::seconds(3)) && client_->is_connected()) break;
+      lastError = "no answer";
     } catch (const mqtt::exception& e) {
       lastError = e.what();
     }

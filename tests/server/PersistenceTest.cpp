@@ -73,6 +73,16 @@ TEST(Persistence, TheProgramSeedsTheDemoAndStopsCleanly) {
     EXPECT_NE(text.str().find("listening on http://127.0.0.1:" + std::to_string(port) + "/api/"), std::string::npos);
     EXPECT_NE(text.str().find("password \"demo-pass\""), std::string::npos);
   }
+  // A broker that does not answer keeps the server starting; a stop signal still ends it at once.
+  const std::string admin = dir.file("admin.credentials");
+  std::ofstream(admin) << "username=farmfight-server\npassword=x\n";
+  std::filesystem::permissions(admin, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ChildProcess waiting({binary, "--listen", "127.0.0.1:0", "--db", dir.file("w.db"), "--mqtt-port",
+                        std::to_string(freePort()), "--mqtt-admin-file", admin, "--password-cost", "min"},
+                       out);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(waiting.stop(), 1);
+
   std::vector<std::string> bad{binary, "--listen", "nowhere"};
   ChildProcess refused(bad, out);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
