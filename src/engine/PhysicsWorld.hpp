@@ -31,8 +31,12 @@ class PhysicsWorld {
   void remove(RigidBody2D& body);
 
  private:
+  class Contacts;
   std::unique_ptr<b2World> world_;
+  std::unique_ptr<Contacts> contacts_;
   std::vector<RigidBody2D*> bodies_;
+  // Bodies that began a contact in the last step; told after the step, when the world is unlocked.
+  std::vector<RigidBody2D*> collided_;
 };
 
 }  // namespace ff::engine

@@ -1,5 +1,7 @@
 #include "engine/RigidBody2D.hpp"
 
+#include <cstdint>
+
 #include "engine/GameObject.hpp"
 #include "engine/LayoutError.hpp"
 #include "engine/PhysicsWorld.hpp"
@@ -56,6 +58,7 @@ void RigidBody2D::ensureBody() {
   def.fixedRotation = fixedRotation_;
   def.linearVelocity.Set(pendingVelocity_.x / kUnits, pendingVelocity_.y / kUnits);
   def.angularVelocity = pendingAngular_ / kDegrees;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = world_->world().CreateBody(&def);
   b2PolygonShape box;
   const float hw = std::max(0.01f, std::abs(t.size.x * t.scale.x) / 2 / kUnits);
@@ -105,6 +108,23 @@ void RigidBody2D::setAngularVelocity(float degreesPerSecond) {
 void RigidBody2D::addImpulse(Vec2 impulse) {
   ensureBody();
   body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x / kUnits, impulse.y / kUnits), true);
+}
+
+void RigidBody2D::addForce(Vec2 force) {
+  ensureBody();
+  body_->ApplyForceToCenter(b2Vec2(force.x / kUnits, force.y / kUnits), true);
+}
+
+void RigidBody2D::addTorque(float torque) {
+  ensureBody();
+  body_->ApplyTorque(torque / kUnits, true);
+}
+
+void RigidBody2D::collided() {
+  if (!firstCollision_) return;
+  auto handler = std::move(firstCollision_);
+  firstCollision_ = nullptr;
+  handler();
 }
 
 bool RigidBody2D::awake() const { return body_ ? body_->IsAwake() : kind_ == BodyKind::Dynamic; }

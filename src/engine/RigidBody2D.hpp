@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.hpp"
 #include "engine/Geometry.hpp"
 
@@ -29,6 +31,13 @@ class RigidBody2D : public ComponentOf<RigidBody2D> {
   float angularVelocity() const;  // degrees per second
   void setAngularVelocity(float degreesPerSecond);
   void addImpulse(Vec2 impulse);
+  // A force (layout units, applied at the centre) and a torque acting during the next physics step.
+  void addForce(Vec2 force);
+  void addTorque(float torque);
+  // Calls `handler` once, at the next contact this body begins with another one (after the
+  // physics step that found it); calling again arms it again.
+  void onFirstCollision(std::function<void()> handler) { firstCollision_ = std::move(handler); }
+  void collided();
   bool awake() const;
   // Moves the body (and its object) to a position in the parent's space.
   void moveTo(Vec2 position);
@@ -55,6 +64,7 @@ class RigidBody2D : public ComponentOf<RigidBody2D> {
   bool fixedRotation_ = false;
   Vec2 pendingVelocity_;
   float pendingAngular_ = 0;
+  std::function<void()> firstCollision_;
   b2Body* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;
 };
