@@ -96,7 +96,7 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
   app.add_flag("--headless", headless, "No window and no audio device");
   app.add_flag("--fixed-step", settings.fixedStep, "Advance game time by 1/60 s per frame, frames as fast as they run");
   app.add_option("--drive", drive, "Run the automation driver on this script, or - for standard input");
-  app.add_option("--seed", settings.seed, "Seed of the random source");
+  app.add_option("--seed", settings.seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
   app.add_flag("--mute", settings.mute, "No sound output");
   app.add_option("--log-level", logLevel, "debug, info or error (also warn, off)")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));

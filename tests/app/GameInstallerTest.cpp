@@ -1,0 +1,108 @@
+#include "app/GameComponents.hpp"
+#include "app/GameInstaller.hpp"
+#include "app/StoreComponent.hpp"
+#include "app/SyncContext.hpp"
+#include "engine/Engine.hpp"
+#include "engine/LayoutBuilder.hpp"
+#include "net/HttpTransport.hpp"
+#include "stores/LoginStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace ff {
+namespace {
+
+// A controller that asks the container for the sign-in store, as the game's controllers ask for
+// theirs.
+class StoreUser final : public engine::Behaviour {
+ public:
+  void inject(Container& container) { store = &container.get<LoginStore>(); }
+  LoginStore* store = nullptr;
+};
+
+class GameInstallerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layouts_ = std::filesystem::temp_directory_path() / ("ff-installer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(layouts_);
+    for (const char* name : {"First", "Second"}) {
+      std::ofstream(layouts_ / (std::string(name) + ".json"))
+          << R"({"objects": [{"name": "Screen", "components": [{"type": "StoreUser"}]}]})";
+    }
+    engine::EngineOptions options;
+    options.assets = std::string(FF_SOURCE_DIR) + "/assets";
+    options.prefsStorage = engine::PrefsStorage::Memory;
+    engine_ = std::make_unique<engine::Engine>(options);
+    container_.bind<engine::Engine>(*engine_);
+    GameComponents::registerAll(engine_->components(), container_);
+    GameComponents::add<StoreUser>(engine_->components(), container_, "StoreUser");
+    GameInstaller(container_, *engine_, settings_).InstallBindings();
+  }
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(layouts_);
+  }
+  StoreUser& buildScreen(engine::Scene& scene, const char* name) {
+    engine_->builder().buildLayout(scene, engine::LayoutBuilder::parseFile(layouts_ / (std::string(name) + ".json")),
+                                   name);
+    return *scene.root(0).getComponent<StoreUser>();
+  }
+
+  Settings settings_;
+  Container container_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::filesystem::path layouts_;
+};
+
+TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
+  const std::vector<std::type_index> expected = {typeid(engine::Engine), typeid(HttpTransport), typeid(SyncContext),
+                                                 typeid(LoginStore)};
+  EXPECT_EQ(container_.order(), expected);
+  EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
+  // The dispatcher and the store host are objects of the persistent scene, made once.
+  engine::Scene& persistent = engine_->scenes().persistent();
+  ASSERT_EQ(persistent.rootCount(), 2u);
+  EXPECT_EQ(persistent.root(0).getComponent<SyncContext>(), &container_.get<SyncContext>());
+  EXPECT_EQ(storeOn<LoginStore>(persistent.root(1)), &container_.get<LoginStore>());
+}
+
+TEST_F(GameInstallerTest, ControllersOnDifferentScreensGetTheSameStore) {
+  engine::Scene first("First", 0, engine_.get());
+  StoreUser& one = buildScreen(first, "First");
+  one.store->State.Message = "written on the first screen";
+  first.clear();
+
+  engine::Scene second("Second", 1, engine_.get());
+  StoreUser& two = buildScreen(second, "Second");
+  EXPECT_EQ(two.store, &container_.get<LoginStore>());
+  EXPECT_EQ(two.store->State.Message.get(), "written on the first screen");
+  second.clear();
+}
+
+TEST_F(GameInstallerTest, TheLoginScreenUsesItsOwnStore) {
+  ASSERT_TRUE(engine_->scenes().loadNow("LoginScene"));
+  LoginStore* own = storeOn<LoginStore>(engine_->activeScene()->root(0));
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, &container_.get<LoginStore>());
+}
+
+// Every scene layout of the game builds with the game's components: objects, settings,
+// templates and controller refs.
+TEST_F(GameInstallerTest, EveryGameLayoutLoads) {
+  for (const std::string& name : engine::SceneManager::gameScenes()) {
+    const auto file = engine_->scenes().layoutFile(name);
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    engine::Scene scene(name, *engine_->scenes().indexOf(name), engine_.get());
+    EXPECT_NO_THROW(engine_->builder().buildLayout(scene, engine::LayoutBuilder::parseFile(file), file.string()))
+        << name;
+    EXPECT_GT(scene.rootCount(), 0u) << name;
+    scene.clear();
+  }
+}
+
+}  // namespace
+}  // namespace ff
