@@ -139,20 +139,8 @@ TEST(LayoutTest, FailedSceneSwitchKeepsOrEmptiesTheSceneAndLogs) {
   std::filesystem::remove_all(folder);
 }
 
-// Every scene layout of the game builds: its objects, settings, templates and controller refs.
-TEST(LayoutTest, EveryGameLayoutLoads) {
-  EngineOptions options;
-  options.assets = std::string(FF_SOURCE_DIR) + "/assets";
-  options.prefsStorage = PrefsStorage::Memory;
-  Engine engine(options);
-  for (const std::string& name : SceneManager::gameScenes()) {
-    const auto file = engine.scenes().layoutFile(name);
-    ASSERT_TRUE(std::filesystem::exists(file)) << file;
-    Scene scene(name, *engine.scenes().indexOf(name), &engine);
-    EXPECT_NO_THROW(engine.builder().buildLayout(scene, LayoutBuilder::parseFile(file), file.string())) << name;
-    EXPECT_GT(scene.rootCount(), 0u) << name;
-  }
-}
+// The game's own scene layouts name the game's controllers, which only the app registers: the
+// app's tests load every one of them (GameInstallerTest.EveryGameLayoutLoads).
 
 }  // namespace
 }  // namespace ff::engine
