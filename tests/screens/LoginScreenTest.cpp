@@ -1,0 +1,144 @@
+#include "DriverProcess.hpp"
+#include "support/LoopbackServer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace ff::test {
+namespace {
+
+constexpr const char* kSignedIn = R"({"success":1,"code":0,"message":"","data":{
+  "accessToken":"token-of-alice","refreshToken":"refresh-of-alice",
+  "userInfo":{"id":7,"username":"alice","email":"alice@farm.test"}}})";
+constexpr const char* kRefused = R"({"success":0,"code":401,"message":"Wrong user name or password","data":null})";
+constexpr const char* kOk = R"({"ok":true})";
+
+// A loopback port nobody listens on (yet).
+int freePort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(s);
+  return ntohs(address.sin_port);
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class LoginScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ff-login-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::unique_ptr<DriverProcess> client(const std::string& baseUrl) {
+    return std::make_unique<DriverProcess>(std::vector<std::string>{
+        "--api-url", baseUrl, "--prefs", (folder_ / "prefs.json").string(), "--cache-dir", (folder_ / "cache").string()});
+  }
+  static void signIn(DriverProcess& c) {
+    ASSERT_EQ(c.send("type UF_Input alice"), kOk);
+    ASSERT_EQ(c.send("type PF_Input \"s3cret pass\""), kOk);
+    ASSERT_EQ(c.send("tap Login_Button"), kOk);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(LoginScreenTest, SignInGoesToTheLoadingScreenAndTheNextStartFillsInTheUserName) {
+  LoopbackServer server;
+  server.answerJson(kSignedIn);
+  auto c = client(server.baseUrl());
+  EXPECT_EQ(c->send("scene"), R"({"ok":true,"scene":"LoginScene","index":0})");
+  EXPECT_TRUE(contains(c->send("dump UF_Input"), R"("text":"")"));  // nothing stored yet
+  signIn(*c);
+  EXPECT_EQ(c->send("until scene LoadingScene 20"), kOk);
+  const std::string prefs = c->send("prefs");
+  EXPECT_TRUE(contains(prefs, R"("user_username":"alice")")) << prefs;
+  EXPECT_TRUE(contains(prefs, R"("acces_token_pref":"***")")) << prefs;
+  EXPECT_EQ(c->quit(), 0);
+
+  ASSERT_EQ(server.requests().size(), 1u);
+  const RecordedRequest request = server.last();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/api/auth/login");
+  EXPECT_EQ(request.body, R"({"username":"alice","password":"s3cret pass"})");
+  EXPECT_FALSE(request.hasHeader("Authorization"));
+
+  auto again = client(server.baseUrl());
+  EXPECT_TRUE(contains(again->send("dump UF_Input"), R"("text":"alice")"));
+  EXPECT_EQ(again->quit(), 0);
+}
+
+TEST_F(LoginScreenTest, WrongPasswordShowsInvalidateUntilTryAgain) {
+  LoopbackServer server;
+  server.answerJson(kRefused);
+  auto c = client(server.baseUrl());
+  signIn(*c);
+  EXPECT_EQ(c->send("until visible invalidate 20"), kOk);
+  EXPECT_EQ(c->send("frames 5"), kOk);  // the reaction's second run, after clearing Message
+  EXPECT_TRUE(contains(c->send("dump errorNetwork"), R"("visible":false)"));
+  EXPECT_EQ(c->send("tap invalidate/Button_Try_Again"), kOk);
+  EXPECT_EQ(c->send("until hidden invalidate 5"), kOk);
+  EXPECT_EQ(c->send("frames 5"), kOk);
+  EXPECT_TRUE(contains(c->send("scene"), "LoginScene"));
+  EXPECT_EQ(c->quit(), 0);
+  EXPECT_EQ(server.requests().size(), 1u);  // closing the panel does not sign in again
+}
+
+TEST_F(LoginScreenTest, ServerDownShowsTheNetworkPanelAndTryAgainSignsInAgain) {
+  const int port = freePort();
+  auto c = client("http://127.0.0.1:" + std::to_string(port) + "/api/");
+  signIn(*c);
+  EXPECT_EQ(c->send("until visible errorNetwork 20"), kOk);
+  EXPECT_EQ(c->send("frames 5"), kOk);
+  EXPECT_TRUE(contains(c->send("dump invalidate"), R"("visible":false)"));  // only the network panel
+
+  // The server comes up on that port; the retry signs in with the fields as they are.
+  httplib::Server server;
+  std::string body;
+  server.Post("/api/auth/login", [&](const httplib::Request& request, httplib::Response& response) {
+    body = request.body;
+    response.set_content(kSignedIn, "application/json");
+  });
+  ASSERT_TRUE(server.bind_to_port("127.0.0.1", port));
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  EXPECT_EQ(c->send("tap errorNetwork/Button_Try_Again"), kOk);
+  EXPECT_TRUE(contains(c->send("dump errorNetwork"), R"("visible":false)"));
+  EXPECT_EQ(c->send("until scene LoadingScene 20"), kOk);
+  EXPECT_EQ(c->quit(), 0);
+  server.stop();
+  thread.join();
+  EXPECT_EQ(body, R"({"username":"alice","password":"s3cret pass"})");
+}
+
+TEST_F(LoginScreenTest, ASecondTapWhileWaitingStartsASecondSignIn) {
+  LoopbackServer server;
+  server.answer([](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // both taps land while waiting
+    response.set_content(kSignedIn, "application/json");
+  });
+  auto c = client(server.baseUrl());
+  signIn(*c);
+  EXPECT_EQ(c->send("tap Login_Button"), kOk);
+  EXPECT_EQ(c->send("until scene LoadingScene 20"), kOk);
+  EXPECT_EQ(c->quit(), 0);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ff::test
