@@ -1,0 +1,53 @@
+#include "engine/JsonValue.hpp"
+#include "engine/Resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace ff {
+namespace {
+
+void collect(const engine::JsonValue& value, std::set<std::string>& out) {
+  switch (value.kind()) {
+    case engine::JsonValue::Kind::String:
+      if (value.asString().rfind("Sprites/", 0) == 0 || value.asString().rfind("sound/", 0) == 0) {
+        out.insert(value.asString());
+      }
+      break;
+    case engine::JsonValue::Kind::Array:
+      for (const auto& item : value.asArray()) collect(item, out);
+      break;
+    case engine::JsonValue::Kind::Object:
+      for (const auto& [key, item] : value.asObject()) collect(item, out);
+      break;
+    default:
+      break;
+  }
+}
+
+// Every picture and sound that a scene layout or a template names has its file.
+TEST(AssetsTest, EveryNamedSpriteAndSoundExists) {
+  const std::filesystem::path assets = std::string(FF_SOURCE_DIR) + "/assets";
+  std::set<std::string> named;
+  for (const char* folder : {"layouts", "Prefabs"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(assets / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      auto text = engine::Resources::readFile(entry.path());
+      ASSERT_TRUE(text) << entry.path();
+      collect(engine::JsonValue::parse(*text), named);
+    }
+  }
+  EXPECT_FALSE(named.empty());
+  engine::Resources resources(assets);
+  for (const std::string& path : named) {
+    const bool found = path.rfind("sound/", 0) == 0 ? resources.soundFile(path).has_value()
+                                                    : resources.spriteFile(path).has_value();
+    EXPECT_TRUE(found) << path;
+  }
+}
+
+}  // namespace
+}  // namespace ff
