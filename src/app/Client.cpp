@@ -45,16 +45,10 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
   engine.prefs().markSecret(std::string(Config::ACCES_TOKEN_PREF));
   engine.prefs().markSecret(std::string(Config::REFRESH_TOKEN_PREF));
 
-#if FF_HAVE_PLATFORM
   engine::PlatformOptions platform;
   platform.headless = settings_.window == WindowMode::Headless;
   platform.mute = settings_.mute;
-  platform_ = std::make_shared<engine::Platform>(engine, platform);
-#else
-  // FIXME: the window, audio and screenshot backends are not in this build yet; the client runs
-  // without drawing until src/engine/sdl/Platform.cpp exists.
-  log::info("no platform backend in this build: nothing is drawn or played");
-#endif
+  platform_ = std::make_unique<engine::Platform>(engine, platform);
 
   // The platform's services, which the game's registrations and controllers build on.
   container_.bind<engine::Engine>(engine);
@@ -83,13 +77,7 @@ int Client::run(const std::atomic<bool>& stop) {
   return loop(stop);
 }
 
-bool Client::windowClosed() const {
-#if FF_HAVE_PLATFORM
-  return platform_ && platform_->quitRequested();
-#else
-  return false;
-#endif
-}
+bool Client::windowClosed() const { return platform_ && platform_->quitRequested(); }
 
 int Client::loop(const std::atomic<bool>& stop) {
   using Clock = std::chrono::steady_clock;

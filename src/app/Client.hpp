@@ -42,8 +42,7 @@ class Client {
   Settings settings_;
   Container container_;
   std::unique_ptr<engine::Engine> engine_;
-  // Shared only so that a build without the backends needs none of their symbols.
-  std::shared_ptr<engine::Platform> platform_;
+  std::unique_ptr<engine::Platform> platform_;
   bool ready_ = false;
 };
 
