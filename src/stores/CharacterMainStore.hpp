@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/WarriorModels.hpp"
+#include "reactive/State.hpp"
+
+namespace ff {
+
+class HttpTransport;
+
+// The main warrior, shown on every screen; empty when the player has none. Writers store a new
+// record (a result record or a ShallowCopy), never edit the held one, so a reaction always sees
+// the change.
+struct CharacterMainState : reactive::State<reactive::props::Success, reactive::props::Loading,
+                                            reactive::props::Message> {
+  using State::State;
+  reactive::Observable<Ref<WarriorModel>> Warrior{this};
+};
+
+class CharacterMainStore {
+ public:
+  explicit CharacterMainStore(HttpTransport& http);
+  CharacterMainStore(const CharacterMainStore&) = delete;
+  CharacterMainStore& operator=(const CharacterMainStore&) = delete;
+
+  void getCharacterMain();
+
+  CharacterMainState& State = state_;
+
+ private:
+  HttpTransport& http_;
+  reactive::Lifetime lifetime_;
+  CharacterMainState state_{lifetime_};
+};
+
+}  // namespace ff

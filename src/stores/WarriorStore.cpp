@@ -1,0 +1,103 @@
+#include "stores/WarriorStore.hpp"
+
+#include "net/HttpTransport.hpp"
+#include "stores/Action.hpp"
+
+#include <charconv>
+#include <cstdint>
+
+namespace ff {
+
+namespace {
+
+// The unique number goes into the path as one segment: anything but letters, digits and "-._~" is
+// percent-encoded, so a number holding "/", "?" or "#" cannot reach another endpoint or add a query.
+std::string pathSegment(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char byte : text) {
+    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (plain) {
+      out += static_cast<char>(byte);
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+// The request parameters carry whole numbers of 64 bits; a larger token id cannot be sent as the
+// JSON number the server expects, so the call fails as a value the transport cannot convert.
+ParameterValue tokenIdValue(const BigInteger& tokenId) {
+  const std::string& digits = tokenId.toString();
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) {
+    throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure, "token id too large: " + digits);
+  }
+  return value;
+}
+
+}  // namespace
+
+WarriorStore::WarriorStore(HttpTransport& http) : http_(http) {}
+
+void WarriorStore::getWarrior(bool showLoading) {
+  action::start(action::on(state_), {.showLoading = showLoading},
+                [this] { return http_.Get<std::vector<Ref<WarriorModel>>>("character/user"); },
+                [this](const Ref<std::vector<Ref<WarriorModel>>>& warriors) { state_.ListWarrior = warriors; },
+                "WarriorStore.getWarrior");
+}
+
+void WarriorStore::getWarriorDetail(std::string uniqueNumber, bool showLoading) {
+  action::start(action::on(warriorDetailState_), {.showLoading = showLoading},
+                [this, path = "character/detail/" + pathSegment(uniqueNumber)] { return http_.Get<WarriorModel>(path); },
+                [this](const Ref<WarriorModel>& warrior) { warriorDetailState_.Warrior = warrior; },
+                "WarriorStore.getWarriorDetail");
+}
+
+void WarriorStore::selectWarriorDefault(std::string uniqueNumber, bool showLoading) {
+  action::start(action::on(warriorSelectDefaultState_), {.showLoading = showLoading},
+                [this, uniqueNumber] {
+                  return http_.Post<WarriorModel>("character/selected-default",
+                                                  Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)));
+                },
+                [this](const Ref<WarriorModel>& warrior) { warriorSelectDefaultState_.Warrior = warrior; },
+                "WarriorStore.selectWarriorDefault");
+}
+
+void WarriorStore::rechargeWarriors(std::string uniqueNumber, bool showLoading) {
+  action::start(action::on(rechargeWarriorState_), {.showLoading = showLoading},
+                [this, uniqueNumber] {
+                  return http_.Post<WarriorModel>("character/recharge",
+                                                  Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)));
+                },
+                [this](const Ref<WarriorModel>& warrior) { rechargeWarriorState_.RechargeWarrior = warrior; },
+                "WarriorStore.rechargeWarriors");
+}
+
+void WarriorStore::equipItem(std::string uniqueNumber, int storageId, bool showLoading) {
+  action::start(action::on(equipItemWarriorState_), {.showLoading = showLoading},
+                [this, uniqueNumber, storageId] {
+                  return http_.Post<EquipItemModel>(
+                      "character-item/equip-item",
+                      Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)).add("storageId", storageId));
+                },
+                [this](const Ref<EquipItemModel>& item) { equipItemWarriorState_.EquipItemWarrior = item; },
+                "WarriorStore.equipItem");
+}
+
+void WarriorStore::createWarrior(BigInteger tokenId, std::string uri, bool showLoading) {
+  action::start(action::on(warriorCreateState_), {.showLoading = showLoading},
+                [this, tokenId, uri] {
+                  return http_.Post<WarriorModel>(
+                      "character/create", Parameters{}.add("tokenId", tokenIdValue(tokenId)).add("uri", ParameterValue(uri)));
+                },
+                [this](const Ref<WarriorModel>& warrior) { warriorCreateState_.Warrior = warrior; },
+                "WarriorStore.createWarrior");
+}
+
+}  // namespace ff

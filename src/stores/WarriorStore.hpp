@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/WarriorModels.hpp"
+#include "models/WireTypes.hpp"
+#include "reactive/State.hpp"
+
+#include <string>
+#include <vector>
+
+namespace ff {
+
+class HttpTransport;
+
+using WarriorCommonProps = reactive::State<reactive::props::Success, reactive::props::Loading, reactive::props::Message>;
+
+// The player's roster.
+struct WarriorState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<std::vector<Ref<WarriorModel>>>> ListWarrior{this};
+};
+struct WarriorDetailState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<WarriorModel>> Warrior{this};
+};
+struct WarriorSelectDefaultState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<WarriorModel>> Warrior{this};
+};
+struct WarriorCreateState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<WarriorModel>> Warrior{this};
+};
+struct RechargeWarriorState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<WarriorModel>> RechargeWarrior{this};
+};
+struct EquipItemWarriorState : WarriorCommonProps {
+  using State::State;
+  reactive::Observable<Ref<EquipItemModel>> EquipItemWarrior{this};
+};
+
+// The roster and the actions on one warrior. Each action with a showLoading argument raises
+// Loading only when it is true (a push-triggered reload passes false) and always clears it.
+class WarriorStore {
+ public:
+  explicit WarriorStore(HttpTransport& http);
+  WarriorStore(const WarriorStore&) = delete;
+  WarriorStore& operator=(const WarriorStore&) = delete;
+
+  void getWarrior(bool showLoading);
+  void getWarriorDetail(std::string uniqueNumber, bool showLoading);
+  void selectWarriorDefault(std::string uniqueNumber, bool showLoading);
+  void rechargeWarriors(std::string uniqueNumber, bool showLoading);
+  void equipItem(std::string uniqueNumber, int storageId, bool showLoading);
+  void createWarrior(BigInteger tokenId, std::string uri, bool showLoading);
+
+  WarriorState& State = state_;
+  ff::WarriorDetailState& WarriorDetailState = warriorDetailState_;
+  ff::WarriorSelectDefaultState& WarriorSelectDefaultState = warriorSelectDefaultState_;
+  ff::WarriorCreateState& WarriorCreateState = warriorCreateState_;
+  ff::RechargeWarriorState& RechargeWarriorState = rechargeWarriorState_;
+  ff::EquipItemWarriorState& EquipItemWarriorState = equipItemWarriorState_;
+
+ private:
+  HttpTransport& http_;
+  reactive::Lifetime lifetime_;
+  WarriorState state_{lifetime_};
+  ff::WarriorDetailState warriorDetailState_{lifetime_};
+  ff::WarriorSelectDefaultState warriorSelectDefaultState_{lifetime_};
+  ff::WarriorCreateState warriorCreateState_{lifetime_};
+  ff::RechargeWarriorState rechargeWarriorState_{lifetime_};
+  ff::EquipItemWarriorState equipItemWarriorState_{lifetime_};
+};
+
+}  // namespace ff
