@@ -39,9 +39,9 @@ void GameInstaller::InstallBindings() {
   auto& http = container_.emplace<HttpTransport>(HttpTransport::Options{
       .baseUrl = settings_.BASE_URL,
       .accessToken = [&prefs]() -> std::optional<std::string> {
-        std::string token = prefs.getString(Config::ACCES_TOKEN_PREF, "");
-        if (token.empty()) return std::nullopt;  // an emptied token (after a sign-out) is no token
-        return token;
+        // A missing key sends no Authorization header; the emptied token of a sign-out sends "Bearer ".
+        if (!prefs.has(Config::ACCES_TOKEN_PREF)) return std::nullopt;
+        return prefs.getString(Config::ACCES_TOKEN_PREF, "");
       }});
   engine_.frames().addHook(engine::FramePhase::NetworkPoll, "HttpTransport", [&http] { http.poll(); });
 

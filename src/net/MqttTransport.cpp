@@ -1,0 +1,241 @@
+#include "net/MqttTransport.hpp"
+
+#include "async/Executor.hpp"
+#include "async/Log.hpp"
+#include "async/Spawn.hpp"
+#include "net/MqttTransportHandler.hpp"
+
+#include <mqtt/async_client.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace ff {
+namespace {
+
+constexpr double kPingSeconds = 30;
+
+std::string timeStamp() {
+  const std::time_t now = std::time(nullptr);
+  char text[32];
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+// One client and the options it connects with. Handlers of a replaced client see that their
+// session is no longer the current one and do nothing.
+struct MqttTransport::Session {
+  // Reports a failed connect; a failure is not retried (the next resume tries again).
+  struct ConnectListener final : mqtt::iaction_listener {
+    void on_failure(const mqtt::token& token) override {
+      const int code = token.get_return_code();
+      if (code == MQTTASYNC_OPERATION_INCOMPLETE || code == MQTTASYNC_DISCONNECTED) {
+        log::error("The MQTT client timeout while connecting.");
+      } else {
+        log::errorf("The MQTT client could not connect: {}", mqtt::exception::reason_code_str(token.get_reason_code()));
+      }
+    }
+    void on_success(const mqtt::token&) override {}
+  };
+  // Reports the confirmed subscription.
+  struct SubscribeListener final : mqtt::iaction_listener {
+    std::string topic;
+    void on_failure(const mqtt::token& token) override {
+      log::errorf("The MQTT client could not subscribe to {}: {}", topic,
+                  mqtt::exception::reason_code_str(token.get_reason_code()));
+    }
+    void on_success(const mqtt::token&) override { log::debug("The MQTT client subscribed to topic: " + topic); }
+  };
+
+  std::string username;
+  std::string password;
+  ConnectListener connectListener;  // the listeners outlive the client that reports to them
+  SubscribeListener subscribeListener;
+  std::unique_ptr<mqtt::async_client> client;
+  std::unique_ptr<mqtt::connect_options> options;
+  std::atomic<bool> wasConnected{false};
+  std::atomic<bool> closing{false};
+};
+
+MqttTransport::MqttTransport(Options options, MqttTransportHandler& handler)
+    : options_(std::move(options)), handler_(handler) {}
+
+MqttTransport::~MqttTransport() {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard lock(mutex_);
+    session = std::move(session_);
+  }
+  if (session) {
+    session->closing = true;
+    try {
+      if (session->client->is_connected()) session->client->disconnect()->wait_for(std::chrono::seconds(2));
+      session->client->disable_callbacks();
+    } catch (const std::exception&) {
+      // Going away anyway; the handlers see `closing` and do nothing.
+    }
+  }
+}
+
+void MqttTransport::Connect(std::string username, std::string password) {
+  auto session = std::make_shared<Session>();
+  session->username = std::move(username);
+  session->password = std::move(password);
+  const std::string uri = "tcp://" + options_.host + ":" + std::to_string(options_.port);
+  try {
+    session->client = std::make_unique<mqtt::async_client>(uri, "", mqtt::create_options(MQTTVERSION_5));
+  } catch (const std::exception& e) {
+    log::errorf("The MQTT client could not be created: {}", e.what());
+    return;
+  }
+
+  mqtt::properties willProperties{{mqtt::property::USER_PROPERTY, "username", session->username}};
+  mqtt::will_options will("users/" + session->username + "/state", std::string("0"), 0, false, willProperties);
+  session->options = std::make_unique<mqtt::connect_options>(mqtt::connect_options_builder()
+                                                                  .mqtt_version(MQTTVERSION_5)
+                                                                  .clean_start(true)
+                                                                  .user_name(session->username)
+                                                                  .password(session->password)
+                                                                  .will(std::move(will))
+                                                                  .finalize());
+
+  std::weak_ptr<Session> weak = session;
+  session->client->set_connected_handler([this, weak](const std::string&) {
+    if (auto s = weak.lock()) handleConnected(s);
+  });
+  session->client->set_connection_lost_handler([this, weak](const std::string&) {
+    if (auto s = weak.lock()) handleDisconnected(s, false);
+  });
+  session->client->set_disconnected_handler([this, weak](const mqtt::properties&, mqtt::ReasonCode reason) {
+    if (auto s = weak.lock()) handleDisconnected(s, reason == mqtt::ReasonCode::NORMAL_DISCONNECTION);
+  });
+  session->client->set_message_callback([this](mqtt::const_message_ptr message) {
+    const std::string text = message->to_string();
+    log::debug("The MQTT client received from topic " + message->get_topic() + ": " + text);
+    handler_.OnReceivedContent(text);
+  });
+
+  std::shared_ptr<Session> previous;
+  {
+    std::lock_guard lock(mutex_);
+    previous = std::exchange(session_, session);
+  }
+  if (previous) {
+    // A new sign-in replaces the old connection.
+    previous->closing = true;
+    try {
+      if (previous->client->is_connected()) previous->client->disconnect();
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    session->client->connect(*session->options, nullptr, session->connectListener);
+  } catch (const std::exception& e) {
+    log::errorf("The MQTT client could not connect: {}", e.what());
+  }
+}
+
+void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
+  if (session->closing) return;
+  session->wasConnected = true;
+  log::debug("The MQTT client is connected.");
+  const std::string general = "users/" + session->username + "/general";
+  const std::string state = "users/" + session->username + "/state";
+  try {
+    // At most once; retained messages are sent at subscribe.
+    mqtt::subscribe_options subscribeOptions(mqtt::subscribe_options::SUBSCRIBE_LOCAL, false,
+                                             mqtt::subscribe_options::SEND_RETAINED_ON_SUBSCRIBE);
+    session->subscribeListener.topic = general;
+    session->client->subscribe(general, 0, nullptr, session->subscribeListener, subscribeOptions);
+    session->client->publish(state, "1", 1, 0, false);
+    log::debug("The MQTT client set user online at: " + timeStamp());
+  } catch (const std::exception& e) {
+    log::errorf("The MQTT client could not announce itself: {}", e.what());
+  }
+  try {
+    options_.runOnMainThread([this, session] { startPingLoop(session); });
+    log::debug("The MQTT client ping enable");
+  } catch (const std::exception& e) {
+    log::error(std::string("The MQTT client ping error: ") + e.what());
+  }
+}
+
+void MqttTransport::startPingLoop(std::shared_ptr<Session> session) {
+  auto loop = [](MqttTransport* self, std::shared_ptr<Session> s) -> async::Task<void> {
+    while (s->client->is_connected()) {
+      co_await async::delay(kPingSeconds);
+      if (s->closing || !s->client->is_connected()) break;
+      try {
+        s->client->publish("system/call", "ping", 4, 0, false);
+        log::debug("The MQTT client ping at: " + timeStamp());
+      } catch (const std::exception& e) {
+        log::error(std::string("The MQTT client ping error: ") + e.what());
+        break;
+      }
+    }
+    (void)self;
+  };
+  async::spawn(lifetime_, loop(this, std::move(session)), "MqttTransport ping");
+}
+
+void MqttTransport::handleDisconnected(const std::shared_ptr<Session>& session, bool normal) {
+  if (session->closing || !session->wasConnected || normal) {
+    log::debug("The MQTT client is disconnected.");
+    return;
+  }
+  // The broker or the network dropped us: one attempt to come back, at once.
+  reconnect(session);
+}
+
+void MqttTransport::reconnect(const std::shared_ptr<Session>& session) {
+  try {
+    session->client->connect(*session->options, nullptr, session->connectListener);
+  } catch (const std::exception& e) {
+    log::errorf("The MQTT client could not connect: {}", e.what());
+  }
+}
+
+void MqttTransport::Disconnect() {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard lock(mutex_);
+    session = session_;
+  }
+  if (!session) return;
+  session->closing = true;
+  try {
+    if (session->client->is_connected()) {
+      session->client->disconnect(mqtt::disconnect_options_builder().reason_code(mqtt::ReasonCode::NORMAL_DISCONNECTION).finalize());
+    }
+  } catch (const std::exception& e) {
+    log::errorf("The MQTT client could not disconnect: {}", e.what());
+  }
+  log::debug("The MQTT client Disconnect");
+}
+
+void MqttTransport::onApplicationResumed() {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard lock(mutex_);
+    session = session_;
+  }
+  if (!session || session->client->is_connected()) return;
+  session->closing = false;
+  reconnect(session);
+}
+
+bool MqttTransport::isConnected() const {
+  std::lock_guard lock(mutex_);
+  return session_ && session_->client->is_connected();
+}
+
+std::string MqttTransport::Username() const {
+  std::lock_guard lock(mutex_);
+  return session_ ? session_->username : std::string();
+}
+
+}  // namespace ff

@@ -1,0 +1,194 @@
+#include "async/Executor.hpp"
+#include "async/Log.hpp"
+#include "net/MqttTransport.hpp"
+#include "net/MqttTransportHandler.hpp"
+#include "support/TestBroker.hpp"
+
+#include <gtest/gtest.h>
+#include <mqtt/client.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ff {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The main thread's queue of work handed over by the library's threads, drained by the test.
+class MainQueue {
+ public:
+  void post(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    actions_.push_back(std::move(action));
+  }
+  void drain() {
+    for (;;) {
+      std::function<void()> action;
+      {
+        std::lock_guard lock(mutex_);
+        if (actions_.empty()) return;
+        action = std::move(actions_.front());
+        actions_.erase(actions_.begin());
+      }
+      action();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::function<void()>> actions_;
+};
+
+// A second client of the broker that records what arrives on the topics it watches.
+class Watcher {
+ public:
+  Watcher(const std::string& uri, const std::vector<std::string>& topics) : client_(uri, "watcher") {
+    auto options = mqtt::connect_options_builder().user_name("watcher").password("watch").clean_session(true).finalize();
+    client_.connect(options);
+    for (const auto& topic : topics) client_.subscribe(topic, 0);
+    client_.start_consuming();
+  }
+  ~Watcher() {
+    try {
+      client_.stop_consuming();
+      client_.disconnect();
+    } catch (const std::exception&) {
+    }
+  }
+  // The next message within `timeout`, as "topic payload", or "" when none came.
+  std::string next(std::chrono::milliseconds timeout = 5s) {
+    mqtt::const_message_ptr message;
+    if (!client_.try_consume_message_for(&message, timeout) || !message) return {};
+    return message->get_topic() + " " + message->to_string();
+  }
+  void publish(const std::string& topic, const std::string& payload) {
+    client_.publish(topic, payload.data(), payload.size(), 0, false);
+  }
+
+ private:
+  mqtt::client client_;
+};
+
+template <class Condition>
+bool within(std::chrono::milliseconds timeout, MainQueue& main, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    main.drain();
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+struct MqttTransportTest : ::testing::Test {
+  test::TestBroker broker{{{"alice", "alice-token"}, {"watcher", "watch"}}};
+  MainQueue main;
+  MqttTransportHandler handler{[this](std::function<void()> action) { main.post(std::move(action)); }};
+  MqttTransport transport{{"127.0.0.1", broker.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
+                          handler};
+};
+
+TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings) {
+  Watcher watcher(broker.uri(), {"users/alice/state", "system/call"});
+  std::vector<std::string> ran;
+  handler.addCommand("reloadWallet", [&](const std::string&) { ran.push_back("reloadWallet"); });
+  handler.addCommand("reloadLand", [&](const std::string&) { ran.push_back("reloadLand"); });
+
+  transport.Connect("alice", "alice-token");
+  EXPECT_EQ(watcher.next(), "users/alice/state 1");
+  ASSERT_TRUE(within(5s, main, [&] { return transport.isConnected(); }));
+  main.drain();  // the ping loop starts on the main thread
+
+  // Two commands in one burst run in the order received, both in the same drain.
+  std::this_thread::sleep_for(200ms);  // the subscription is confirmed by now
+  watcher.publish("users/alice/general", R"({"pattern":"x","data":{"method":"reloadWallet","data":""}})");
+  watcher.publish("users/alice/general", R"({"Pattern":"x","Data":{"Method":"reloadLand"}})");
+  ASSERT_TRUE(within(5s, main, [&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<std::string>{"reloadWallet", "reloadLand"}));
+
+  // The first ping goes out 30 seconds of game time after connecting, and every 30 after that.
+  async::Executor::main().advance(29);
+  EXPECT_EQ(watcher.next(300ms), "");
+  async::Executor::main().advance(1);
+  EXPECT_EQ(watcher.next(), "system/call ping");
+  async::Executor::main().advance(30);
+  EXPECT_EQ(watcher.next(), "system/call ping");
+
+  // A clean disconnect sends no will, and the ping loop ends.
+  transport.Disconnect();
+  ASSERT_TRUE(within(5s, main, [&] { return !transport.isConnected(); }));
+  EXPECT_EQ(watcher.next(500ms), "");
+  async::Executor::main().advance(60);
+  EXPECT_EQ(watcher.next(300ms), "");
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 0u);
+}
+
+TEST_F(MqttTransportTest, ARefusedLoginIsLoggedAndNotRetried) {
+  static std::vector<std::string> errors;
+  errors.clear();
+  log::setSink([](log::Level level, std::string_view text) {
+    if (level == log::Level::Error) errors.emplace_back(text);
+  });
+  transport.Connect("alice", "wrong");
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (errors.empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  log::setSink(nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("The MQTT client could not connect"), std::string::npos) << errors[0];
+  EXPECT_FALSE(transport.isConnected());
+}
+
+TEST_F(MqttTransportTest, ALostConnectionIsTriedAgainOnResume) {
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(within(5s, main, [&] { return transport.isConnected(); }));
+  broker.stop();
+  ASSERT_TRUE(within(5s, main, [&] { return !transport.isConnected(); }));
+  transport.onApplicationResumed();  // the broker is gone: the attempt fails, nothing breaks
+  main.drain();
+}
+
+TEST(MqttTransportHandlerTest, OnlyWellFormedKnownCommandsRunAndBadPayloadsAreLogged) {
+  static std::vector<std::string> errors;
+  errors.clear();
+  log::setSink([](log::Level level, std::string_view text) {
+    if (level == log::Level::Error) errors.emplace_back(text);
+  });
+  MainQueue main;
+  MqttTransportHandler handler([&](std::function<void()> action) { main.post(std::move(action)); });
+  int logouts = 0;
+  handler.addCommand("logout", [&](const std::string&) { ++logouts; });
+  const std::string payloads[] = {
+      "not json at all",
+      "null",
+      R"({"pattern":"x"})",
+      R"({"data":{"method":"Logout"}})",
+      R"({"data":{"method":"reloadEverything"}})",
+      R"({"data":{"method":"logout","data":"now"}})",
+  };
+  for (const auto& payload : payloads) handler.OnReceivedContent(payload);
+  EXPECT_EQ(logouts, 0);  // nothing runs off the main thread
+  main.drain();
+  log::setSink(nullptr);
+  EXPECT_EQ(logouts, 1);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].rfind("Parse content error: ", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1], "Can't parse content: null");
+  EXPECT_EQ(errors[2].rfind("Parse content error: ", 0), 0u) << errors[2];
+
+  MqttTransportHandler broken([](std::function<void()>) { throw std::runtime_error("no main thread"); });
+  errors.clear();
+  log::setSink([](log::Level level, std::string_view text) {
+    if (level == log::Level::Error) errors.emplace_back(text);
+  });
+  broken.DispatchMethod("logout", "");
+  log::setSink(nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>{"Dispatch method error: no main thread"});
+}
+
+}  // namespace
+}  // namespace ff

@@ -1,0 +1,110 @@
+#pragma once
+
+// A real mosquitto on a free loopback port for the client's push-channel tests: logins from a
+// password file (anonymous clients refused), no topic rules. Stopped and removed at the end.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace ff::test {
+
+class TestBroker {
+ public:
+  // `logins`: user name → password.
+  explicit TestBroker(const std::map<std::string, std::string>& logins) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ff-broker-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    port_ = freePort();
+    const auto passwords = dir_ / "passwords";
+    std::ofstream(passwords).close();
+    for (const auto& [user, password] : logins) {
+      const std::string command = "mosquitto_passwd -b '" + passwords.string() + "' '" + user + "' '" + password + "'";
+      if (std::system(command.c_str()) != 0) throw std::runtime_error("mosquitto_passwd failed");
+    }
+    const auto config = dir_ / "mosquitto.conf";
+    // Run as whoever runs the test: as root, mosquitto would otherwise drop to its own user, which
+    // cannot read this private folder.
+    const char* user = std::getenv("USER");
+    std::ofstream(config) << "user " << (::geteuid() == 0 ? "root" : (user ? user : "nobody")) << "\n"
+                          << "listener " << port_ << " 127.0.0.1\n"
+                          << "allow_anonymous false\n"
+                          << "password_file " << passwords.string() << "\n"
+                          << "persistence false\n"
+                          << "log_type error\n";
+    start(config);
+  }
+  TestBroker(const TestBroker&) = delete;
+  TestBroker& operator=(const TestBroker&) = delete;
+  ~TestBroker() {
+    stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  int port() const { return port_; }
+  std::string uri() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  void start(const std::filesystem::path& config) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string path = config.string();
+      ::execlp("mosquitto", "mosquitto", "-c", path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+      if (portOpen(port_)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    throw std::runtime_error("mosquitto did not start");
+  }
+
+  static int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+  }
+  static bool portOpen(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return open;
+  }
+
+  std::filesystem::path dir_;
+  int port_ = 0;
+  pid_t pid_ = 0;
+};
+
+}  // namespace ff::test
