@@ -6,6 +6,8 @@
 #include "async/Log.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
+#include "net/MqttTransport.hpp"
+#include "net/MqttTransportHandler.hpp"
 #include "stores/LoginStore.hpp"
 
 #include <fmt/format.h>
@@ -45,7 +47,9 @@ void GameInstaller::InstallBindings() {
       }});
   engine_.frames().addHook(engine::FramePhase::NetworkPoll, "HttpTransport", [&http] { http.poll(); });
 
-  // 2. MqttTransportHandler: registered here once the push channel exists.
+  // 2. The push channel's dispatcher; each feature adds the commands it answers.
+  auto& pushHandler = container_.emplace<MqttTransportHandler>(
+      [](std::function<void()> action) { SyncContext::RunOnMainThread(std::move(action)); });
 
   // 3. The main-thread dispatcher, on its own persistent object.
   engine::GameObject& context = engine_.instantiatePersistent(kContextPrefab);
@@ -53,7 +57,26 @@ void GameInstaller::InstallBindings() {
   if (sync == nullptr) throw std::runtime_error(fmt::format("{} carries no SyncContext", kContextPrefab));
   container_.bind<SyncContext>(*sync);
 
-  // 4. MqttTransport: a component of the store host once the push channel exists.
+  // 4. The push channel itself, for the whole run. It is owned by the container rather than being
+  // a component of the store host: it needs no frame hooks, and the container outlives every scene.
+  auto& push = container_.emplace<MqttTransport>(
+      MqttTransport::Options{.host = settings_.MQTT_TCP_SERVER,
+                             .port = settings_.MQTT_TCP_PORT,
+                             .runOnMainThread = [](std::function<void()> action) {
+                               SyncContext::RunOnMainThread(std::move(action));
+                             }},
+      pushHandler);
+  engine_.applicationResumed().subscribe(push.lifetime(), [&push] { push.onApplicationResumed(); });
+  // The server ends the sign-in: disconnect, empty both tokens (an empty token, not a missing one)
+  // and go back to the first screen.
+  // (The installer itself is gone by then: the command holds only what lives for the whole run.)
+  pushHandler.addCommand("logout", [&engine = engine_, &push, &prefs](const std::string&) {
+    log::error("logout");
+    push.Disconnect();
+    prefs.setString(std::string(Config::ACCES_TOKEN_PREF), "");
+    prefs.setString(std::string(Config::REFRESH_TOKEN_PREF), "");
+    engine.scenes().load(0);
+  });
 
   // 5. The stores, components of the store host.
   bindStore<LoginStore>();

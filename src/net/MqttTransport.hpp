@@ -53,6 +53,8 @@ class MqttTransport {
 
   bool isConnected() const;
   std::string Username() const;
+  // Ends with the transport: for subscriptions that call it.
+  reactive::Lifetime& lifetime() { return lifetime_; }
 
  private:
   struct Session;

@@ -1,10 +1,14 @@
+#include "app/Config.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameInstaller.hpp"
 #include "app/StoreComponent.hpp"
 #include "app/SyncContext.hpp"
 #include "engine/Engine.hpp"
 #include "engine/LayoutBuilder.hpp"
+#include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
+#include "net/MqttTransport.hpp"
+#include "net/MqttTransportHandler.hpp"
 #include "stores/LoginStore.hpp"
 
 #include <gtest/gtest.h>
@@ -59,8 +63,9 @@ class GameInstallerTest : public ::testing::Test {
 };
 
 TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
-  const std::vector<std::type_index> expected = {typeid(engine::Engine), typeid(HttpTransport), typeid(SyncContext),
-                                                 typeid(LoginStore)};
+  const std::vector<std::type_index> expected = {typeid(engine::Engine), typeid(HttpTransport),
+                                                 typeid(MqttTransportHandler), typeid(SyncContext),
+                                                 typeid(MqttTransport), typeid(LoginStore)};
   EXPECT_EQ(container_.order(), expected);
   EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
   // The dispatcher and the store host are objects of the persistent scene, made once.
@@ -102,6 +107,28 @@ TEST_F(GameInstallerTest, EveryGameLayoutLoads) {
     EXPECT_GT(scene.rootCount(), 0u) << name;
     scene.clear();
   }
+}
+
+}  // namespace
+}  // namespace ff
+
+namespace ff {
+namespace {
+
+TEST_F(GameInstallerTest, TheLogoutCommandEmptiesBothTokensAndReturnsToTheFirstScreen) {
+  engine::Preferences& prefs = engine_->prefs();
+  prefs.setString(std::string(Config::ACCES_TOKEN_PREF), "access");
+  prefs.setString(std::string(Config::REFRESH_TOKEN_PREF), "refresh");
+  prefs.setString(std::string(Config::USER_USERNAME), "ann");
+  engine_->scenes().loadNow("LoadingScene");
+  // Received on the main thread here, so the command runs inside the call.
+  container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":"logout"}})");
+  EXPECT_TRUE(prefs.has(Config::ACCES_TOKEN_PREF));
+  EXPECT_EQ(prefs.getString(Config::ACCES_TOKEN_PREF, "missing"), "");
+  EXPECT_EQ(prefs.getString(Config::REFRESH_TOKEN_PREF, "missing"), "");
+  EXPECT_EQ(prefs.getString(Config::USER_USERNAME), "ann");
+  engine_->runFrame();  // the switch happens at the end of the frame
+  EXPECT_EQ(engine_->activeScene()->name(), "LoginScene");
 }
 
 }  // namespace
