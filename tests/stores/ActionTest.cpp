@@ -40,6 +40,7 @@ struct ActionTest : ::testing::Test {
 
   // Runs the action to its end, recording every Loading value a watching reaction saw.
   void runToEnd(async::Task<void> task) {
+    reactive::flush();  // the frame that started the action shows its first steps
     ASSERT_TRUE(test::pollUntil([&] { http.poll(); reactive::flush(); }, [&] { return task.done(); }));
     reactive::flush();
     try {
