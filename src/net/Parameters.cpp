@@ -47,6 +47,7 @@ std::string valueText(const std::string& key, const ParameterValue& value) {
     std::string operator()(std::int64_t number) const { return std::to_string(number); }
     std::string operator()(const std::string& text) const { return text; }
     std::string operator()(bool flag) const { return flag ? "True" : "False"; }
+    std::string operator()(const BigInteger& number) const { return number.toString(); }
   };
   return std::visit(Visitor{key}, value);
 }
@@ -81,6 +82,7 @@ std::string jsonBody(const std::optional<Parameters>& parameters) {
       if constexpr (std::is_same_v<V, std::monostate>) writer.null();
       else if constexpr (std::is_same_v<V, std::int64_t>) writer.number(v);
       else if constexpr (std::is_same_v<V, std::string>) writer.string(v);
+      else if constexpr (std::is_same_v<V, BigInteger>) writer.integerText(v.toString());
       else writer.boolean(v);
     }, value);
   }

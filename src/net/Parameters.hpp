@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/WireTypes.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +12,9 @@
 
 namespace ff {
 
-// One request parameter value: absent (null), a whole number, a text or a bool.
-using ParameterValue = std::variant<std::monostate, std::int64_t, std::string, bool>;
+// One request parameter value: absent (null), a whole number, a text, a bool, or a whole number of
+// any size (a token id), written with all its digits.
+using ParameterValue = std::variant<std::monostate, std::int64_t, std::string, bool, BigInteger>;
 
 // The parameter map of a request: text keys in the order they were first added. Adding a key again
 // replaces its value in place.

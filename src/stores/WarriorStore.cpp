@@ -29,18 +29,6 @@ std::string pathSegment(const std::string& text) {
   return out;
 }
 
-// The request parameters carry whole numbers of 64 bits; a larger token id cannot be sent as the
-// JSON number the server expects, so the call fails as a value the transport cannot convert.
-ParameterValue tokenIdValue(const BigInteger& tokenId) {
-  const std::string& digits = tokenId.toString();
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) {
-    throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure, "token id too large: " + digits);
-  }
-  return value;
-}
-
 }  // namespace
 
 WarriorStore::WarriorStore(HttpTransport& http) : http_(http) {}
@@ -94,7 +82,7 @@ void WarriorStore::createWarrior(BigInteger tokenId, std::string uri, bool showL
   action::start(action::on(warriorCreateState_), {.showLoading = showLoading},
                 [this, tokenId, uri] {
                   return http_.Post<WarriorModel>(
-                      "character/create", Parameters{}.add("tokenId", tokenIdValue(tokenId)).add("uri", ParameterValue(uri)));
+                      "character/create", Parameters{}.add("tokenId", ParameterValue(tokenId)).add("uri", ParameterValue(uri)));
                 },
                 [this](const Ref<WarriorModel>& warrior) { warriorCreateState_.Warrior = warrior; },
                 "WarriorStore.createWarrior");

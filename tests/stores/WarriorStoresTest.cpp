@@ -62,11 +62,12 @@ TEST_F(WarriorStoresTest, EachActionSendsItsRequestAndWritesItsState) {
            [](const EquipItemModel& e) { return fmt::format("{} {}", e.itemId, e.storageId); }),
        "POST", "/api/character-item/equip-item", R"({"uniqueNumber":"W-7","storageId":12})",
        R"({"id":1,"itemId":30,"storageId":12})", "30 12", true},
-      // A token id beyond 32 bits goes as a JSON number with all its digits.
-      {"createWarrior", [&] { warriors.createWarrior(*BigInteger::parse("9007199254740993"), "ipfs://x/1", true); },
+      // A token id beyond 64 bits goes as a JSON number with all its digits.
+      {"createWarrior",
+       [&] { warriors.createWarrior(*BigInteger::parse("123456789012345678901234567890"), "ipfs://x/1", true); },
        probe<WarriorCreateState, WarriorModel>(warriors.WarriorCreateState, &WarriorCreateState::Warrior, warriorDigest),
-       "POST", "/api/character/create", R"({"tokenId":9007199254740993,"uri":"ipfs://x/1"})", kWarrior, "7 W-7 Ash",
-       true},
+       "POST", "/api/character/create", R"({"tokenId":123456789012345678901234567890,"uri":"ipfs://x/1"})", kWarrior,
+       "7 W-7 Ash", true},
       {"getCharacterMain", [&] { main.getCharacterMain(); },
        probe<CharacterMainState, WarriorModel>(main.State, &CharacterMainState::Warrior, warriorDigest), "GET",
        "/api/character/get-default", "", kWarrior, "7 W-7 Ash", true},
@@ -106,16 +107,6 @@ TEST_F(WarriorStoresTest, AUniqueNumberCannotLeaveItsPathSegment) {
   warriors.getWarriorDetail("../../auth/login?x=1#y z", true);
   finish();
   EXPECT_EQ(server.last().target, "/api/character/detail/..%2F..%2Fauth%2Flogin%3Fx%3D1%23y%20z");
-}
-
-// A token id the request parameters cannot carry fails before anything is sent.
-TEST_F(WarriorStoresTest, ATokenIdBeyondSixtyFourBitsFailsWithoutARequest) {
-  warriors.createWarrior(*BigInteger::parse("123456789012345678901234567890"), "ipfs://x", true);
-  EXPECT_EQ(warriors.WarriorCreateState.Success.peek(), false);
-  EXPECT_FALSE(warriors.WarriorCreateState.Loading.peek());
-  EXPECT_EQ(warriors.WarriorCreateState.Message.peek(),
-            HttpTransportExcepton::translate(HttpTransportExcepton::kTransportFailure));
-  EXPECT_TRUE(server.requests().empty());
 }
 
 // Each result is a new record: a reaction on the main warrior sees the change even when the
