@@ -13,4 +13,10 @@ cmake --build build-asan -j "$jobs"
 # Any sanitizer report fails the run, not only the ones that end a process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
+# The window tests need a display: without one, ctest runs inside a virtual X server.
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  display=(xvfb-run -a)
+fi
+"${display[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
