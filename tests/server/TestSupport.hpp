@@ -19,6 +19,8 @@
 
 #include <httplib.h>
 
+#include "support/Ports.hpp"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -58,28 +60,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-inline int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-inline bool portOpen(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return open;
-}
+using ff::test::freePort;
+using ff::test::portOpen;
 
 // A child process started with argv, stopped with SIGTERM at the end. Its standard output goes to
 // `outputFile` when one is given.

@@ -3,10 +3,9 @@
 // A real mosquitto on a free loopback port for the client's push-channel tests: logins from a
 // password file (anonymous clients refused), no topic rules. Stopped and removed at the end.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "support/Ports.hpp"
+
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,28 +77,6 @@ class TestBroker {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     throw std::runtime_error("mosquitto did not start");
-  }
-
-  static int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-  }
-  static bool portOpen(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return open;
   }
 
   std::filesystem::path dir_;
