@@ -35,7 +35,10 @@ std::string_view lastStep(std::string_view path) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextureCache& textures, TextPainter& texts)
-    : renderer_(renderer), textures_(textures), texts_(texts) {}
+    : renderer_(renderer), textures_(textures), texts_(texts) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlRenderer::setFrame(float pixelScale, bool caretVisible) {
   pixelScale_ = pixelScale > 0 ? pixelScale : 1;
@@ -55,15 +58,21 @@ void SdlRenderer::end() {
 }
 
 void SdlRenderer::fill(const SDL_FRect& rect, Color color, float alpha, float rotation) {
+  if (rotation == 0) {
+    // A fill, not a stretched pixel: far cheaper for the software renderer, and an opaque one
+    // skips blending altogether.
+    const Uint8 a = channel(color.a * alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   SDL_Texture* white = textures_.white();
   if (white == nullptr) return;
   SDL_SetTextureColorMod(white, channel(color.r), channel(color.g), channel(color.b));
   SDL_SetTextureAlphaMod(white, channel(color.a * alpha));
-  if (rotation == 0) {
-    SDL_RenderCopyF(renderer_, white, nullptr, &rect);
-  } else {
-    SDL_RenderCopyExF(renderer_, white, nullptr, &rect, -rotation, nullptr, SDL_FLIP_NONE);
-  }
+  SDL_RenderCopyExF(renderer_, white, nullptr, &rect, -rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderer::placeholder(const ImageDraw& draw, const SDL_FRect& rect) {
@@ -86,17 +95,28 @@ void SdlRenderer::image(const ImageDraw& draw) {
     fill(rect, draw.color, draw.alpha, draw.rotation);
     return;
   }
-  const auto* picture = textures_.picture(draw.sprite, static_cast<int>(std::ceil(rect.w * pixelScale_)),
-                                          static_cast<int>(std::ceil(rect.h * pixelScale_)));
+  // The software renderer at one pixel per unit copies an exact-size picture to whole pixels
+  // without stretching it.
+  const int flip = (draw.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (draw.mirrorY ? SDL_FLIP_VERTICAL : 0);
+  const bool plainCopy = software_ && pixelScale_ == 1 && draw.rotation == 0 && flip == 0;
+  SDL_FRect target = rect;
+  if (plainCopy) {
+    const float left = std::round(rect.x);
+    const float top = std::round(rect.y);
+    target = {left, top, std::round(rect.x + rect.w) - left, std::round(rect.y + rect.h) - top};
+  }
+  const auto* picture = textures_.picture(
+      draw.sprite, static_cast<int>(plainCopy ? target.w : std::ceil(rect.w * pixelScale_)),
+      static_cast<int>(plainCopy ? target.h : std::ceil(rect.h * pixelScale_)),
+      plainCopy ? TextureCache::Fit::Exact : TextureCache::Fit::Stretch);
   if (picture == nullptr) {
     placeholder(draw, rect);
     return;
   }
   SDL_SetTextureColorMod(picture->texture, channel(draw.color.r), channel(draw.color.g), channel(draw.color.b));
   SDL_SetTextureAlphaMod(picture->texture, channel(alpha));
-  const int flip = (draw.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (draw.mirrorY ? SDL_FLIP_VERTICAL : 0);
   if (draw.rotation == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &rect);
+    SDL_RenderCopyF(renderer_, picture->texture, nullptr, &target);
   } else {
     SDL_RenderCopyExF(renderer_, picture->texture, nullptr, &rect, -draw.rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));

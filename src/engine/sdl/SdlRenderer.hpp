@@ -38,6 +38,7 @@ class SdlRenderer : public Renderer {
   TextPainter& texts_;
   float pixelScale_ = 1;
   bool caretVisible_ = true;
+  bool software_ = false;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -30,12 +30,12 @@ std::string layoutKey(const TextDraw& draw, int size, float boxWidth, int maxLin
 
 TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
 
-const TextPainter::Glyphs* TextPainter::glyphs(TTF_Font* font, int size, const std::string& text) {
-  std::string key = fmt::format("{}|{}", size, text);
+const TextPainter::Glyphs* TextPainter::glyphs(TTF_Font* font, int size, const std::string& text, SDL_Color color) {
+  std::string key = fmt::format("{}|{:02x}{:02x}{:02x}|{}", size, color.r, color.g, color.b, text);
   auto it = glyphs_.find(key);
   if (it == glyphs_.end()) {
     Glyphs made;
-    SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
     if (surface) {
       made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
       made.width = surface->w;
@@ -93,9 +93,9 @@ void TextPainter::draw(const TextDraw& draw, float pixelScale, bool caretVisible
     lastLineX = left + lineX / pixelScale;
     const float y = firstLine + static_cast<float>(i) * static_cast<float>(lineSkip) / pixelScale;
     for (const PlacedRun& run : line.runs) {
-      const Glyphs* g = run.text.empty() ? nullptr : glyphs(font, size, run.text);
+      const SDL_Color color{channel(run.color.r), channel(run.color.g), channel(run.color.b), 255};
+      const Glyphs* g = run.text.empty() ? nullptr : glyphs(font, size, run.text, color);
       if (g == nullptr) continue;
-      SDL_SetTextureColorMod(g->texture.get(), channel(run.color.r), channel(run.color.g), channel(run.color.b));
       SDL_SetTextureAlphaMod(g->texture.get(), channel(run.color.a * draw.alpha));
       const SDL_FRect dst{lastLineX + run.x / pixelScale, y, static_cast<float>(g->width) / pixelScale,
                           static_cast<float>(g->height) / pixelScale};

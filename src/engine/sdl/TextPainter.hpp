@@ -11,8 +11,9 @@
 
 namespace ff::engine::sdl {
 
-// Draws texts with SDL_ttf. Each stretch of text is rendered once in white at its pixel size and
-// tinted when drawn, and each text's line breaking is kept, so a screen of unchanged labels costs
+// Draws texts with SDL_ttf. Each stretch of text is rendered once in its colour at its pixel size
+// (so drawing it is a plain blended copy, which SDL's software renderer does fastest), and each
+// text's line breaking is kept, so a screen of unchanged labels costs
 // only copies. Entries not drawn for a while are dropped, so texts that change every frame (a
 // countdown) do not pile up.
 class TextPainter {
@@ -37,7 +38,7 @@ class TextPainter {
     LaidOutText text;
     std::uint64_t used = 0;
   };
-  const Glyphs* glyphs(TTF_Font* font, int size, const std::string& text);
+  const Glyphs* glyphs(TTF_Font* font, int size, const std::string& text, SDL_Color color);
   const LaidOutText& layout(const TextDraw& draw, TTF_Font* font, int size, float boxWidth, int maxLines);
 
   SDL_Renderer* renderer_;

@@ -46,10 +46,28 @@ bool TextureCache::load(Entry& entry, int pixelWidth, int pixelHeight) {
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   entry.texture = std::move(texture);
   entry.picture = {entry.texture.get(), surface->w, surface->h};
+  entry.raster.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  entry.exact.clear();
   return true;
 }
 
-const TextureCache::Picture* TextureCache::picture(std::string_view path, int pixelWidth, int pixelHeight) {
+const TextureCache::Picture* TextureCache::exactCopy(Entry& entry, int pixelWidth, int pixelHeight) {
+  if (pixelWidth == entry.picture.width && pixelHeight == entry.picture.height) return &entry.picture;
+  for (auto& [picture, texture] : entry.exact) {
+    if (picture.width == pixelWidth && picture.height == pixelHeight) return &picture;
+  }
+  if (!entry.raster || entry.exact.size() >= kMostExactSizes) return nullptr;
+  SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!sized || SDL_SoftStretchLinear(entry.raster.get(), nullptr, sized.get(), nullptr) != 0) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, sized.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_Texture* raw = texture.get();
+  entry.exact.emplace_back(Picture{raw, pixelWidth, pixelHeight}, std::move(texture));
+  return &entry.exact.back().first;
+}
+
+const TextureCache::Picture* TextureCache::picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit) {
   pixelWidth = std::clamp(pixelWidth, 1, kLargestSide);
   pixelHeight = std::clamp(pixelHeight, 1, kLargestSide);
   auto it = entries_.find(std::string(path));
@@ -67,12 +85,19 @@ const TextureCache::Picture* TextureCache::picture(std::string_view path, int pi
     // Shown larger than it was drawn: rasterise again at the larger size. The SVG is fitted into
     // the box keeping its shape, so one side is enough to be short for it to have been fitted;
     // both being short means it really is too small.
-    Entry larger{nullptr, {nullptr, 0, 0}, true, entry.file};
+    Entry larger;
+    larger.svg = true;
+    larger.file = entry.file;
     if (load(larger, std::max(pixelWidth, entry.picture.width), std::max(pixelHeight, entry.picture.height))) {
       entry = std::move(larger);
     }
   }
-  return it->second.texture ? &it->second.picture : nullptr;
+  Entry& entry = it->second;
+  if (!entry.texture) return nullptr;
+  if (fit == Fit::Exact) {
+    if (const Picture* exact = exactCopy(entry, pixelWidth, pixelHeight)) return exact;
+  }
+  return &entry.picture;
 }
 
 }  // namespace ff::engine::sdl

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ff::engine::sdl {
 
@@ -13,6 +15,9 @@ namespace ff::engine::sdl {
 // size it is shown, and again larger if it is later shown larger, so it stays sharp and most
 // copies are unscaled; a PNG is used as it is. A path with no file, or a file that cannot be
 // read, is remembered as missing (one message) and drawn as a placeholder by the caller.
+// SDL's software renderer stretches pictures slowly on every copy, so for it a few copies of
+// each picture are kept at the exact sizes they are drawn at (filtered once), and drawing them is
+// a plain copy; a picture drawn at ever new sizes (an animation) falls back to stretching.
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, Resources& resources);
@@ -22,13 +27,15 @@ class TextureCache {
     int width;
     int height;
   };
-  // Null for a missing picture.
-  const Picture* picture(std::string_view path, int pixelWidth, int pixelHeight);
+  enum class Fit { Stretch, Exact };
+  // Null for a missing picture. Exact: a copy of exactly that size when one can be kept.
+  const Picture* picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit = Fit::Stretch);
   // A white pixel: plain rectangles are it, stretched and tinted.
   SDL_Texture* white() const { return white_.get(); }
   std::size_t size() const { return entries_.size(); }
 
   static constexpr int kLargestSide = 4096;
+  static constexpr std::size_t kMostExactSizes = 4;
 
  private:
   struct Entry {
@@ -36,7 +43,10 @@ class TextureCache {
     Picture picture{nullptr, 0, 0};
     bool svg = false;
     std::filesystem::path file;
+    SurfacePtr raster;  // the decoded picture, kept to make exact-size copies from
+    std::vector<std::pair<Picture, TexturePtr>> exact;
   };
+  const Picture* exactCopy(Entry& entry, int pixelWidth, int pixelHeight);
   bool load(Entry& entry, int pixelWidth, int pixelHeight);
 
   SDL_Renderer* renderer_;
