@@ -67,6 +67,28 @@ if [ ! -x build/src/app/farmfight ]; then
   sleep 2
   exit 0
 fi
+client=(build/src/app/farmfight --api-url "http://127.0.0.1:$api_port/api/" --mqtt-host 127.0.0.1 --mqtt-port "$mqtt_port")
 status=0
-build/src/app/farmfight --api-url "http://127.0.0.1:$api_port/api/" --mqtt-host 127.0.0.1 --mqtt-port "$mqtt_port" "$@" || status=$?
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
+  # No screen to open a window on: play a short scripted session headless and show what it did.
+  shot="$state_dir/last-session.png"
+  echo "run.sh: no display found; running a short headless session as the demo player"
+  session=$(mktemp)
+  cat >"$session" <<SESSION
+scene
+type UF_Input demo
+type PF_Input "$demo_password"
+tap Login_Button
+until scene LoadingScene 20
+until scene HomeScene 20
+scene
+screenshot $shot
+quit
+SESSION
+  "${client[@]}" --headless --fixed-step --mute --drive "$session" | sed 's/^/run.sh: client answered /' || status=$?
+  rm -f "$session"
+  echo "run.sh: the last screen is in $shot"
+  exit "$status"
+fi
+"${client[@]}" "$@" || status=$?
 exit "$status"
