@@ -4,7 +4,26 @@
 #include "app/SyncContext.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
+#include "screens/HomeController.hpp"
+#include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
+#include "screens/panels/DialogController.hpp"
+#include "screens/panels/ErrorDialogController.hpp"
+#include "screens/panels/FeatureDialogController.hpp"
+#include "screens/panels/SuccessDialogController.hpp"
+#include "stores/CharacterMainStore.hpp"
+#include "stores/HomeDialogStore.hpp"
+#include "stores/LandDialogStore.hpp"
+#include "stores/NameCharacterStore.hpp"
+#include "stores/PVEDialogStore.hpp"
+#include "stores/ProfileStore.hpp"
+#include "stores/RankUserStore.hpp"
+#include "stores/RankWarriorStore.hpp"
+#include "stores/RewardDialogStore.hpp"
+#include "stores/UpgradeCharacterStore.hpp"
+#include "stores/UpgradeLevelUserStore.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
 #include "stores/LoginStore.hpp"
 #include "stores/SoundStore.hpp"
 #include "widgets/AudioManager.hpp"
@@ -17,6 +36,23 @@
 #include "widgets/effrota.hpp"
 
 namespace ff {
+namespace {
+
+template <class T, class Make>
+void addStore(engine::ComponentRegistry& registry, std::string name, Make make) {
+  registry.addFactory(std::move(name), [make]() -> std::unique_ptr<engine::Component> {
+    return std::make_unique<StoreComponent<T>>(make());
+  });
+}
+
+// A store that talks to the server through the one transport.
+template <class T>
+void addHttpStore(engine::ComponentRegistry& registry, Container& container, std::string name) {
+  addStore<T>(registry, std::move(name),
+              [&container] { return std::make_unique<T>(container.get<HttpTransport>()); });
+}
+
+}  // namespace
 
 void GameComponents::registerAll(engine::ComponentRegistry& registry, Container& container) {
   // The game's own widgets and audio.
@@ -38,9 +74,30 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
         std::make_unique<LoginStore>(container.get<HttpTransport>(), container.get<engine::Engine>().prefs()));
   });
   add<SoundStore>(registry, container, "SoundStore");
+  addStore<HomeDialogStore>(registry, "HomeDialogStore", [] { return std::make_unique<HomeDialogStore>(); });
+  addStore<PVEDialogStore>(registry, "PVEDialogStore", [] { return std::make_unique<PVEDialogStore>(); });
+  addStore<LandDialogStore>(registry, "LandDialogStore", [] { return std::make_unique<LandDialogStore>(); });
+  addStore<RewardDialogStore>(registry, "RewardDialogStore", [] { return std::make_unique<RewardDialogStore>(); });
+  addHttpStore<CharacterMainStore>(registry, container, "CharacterMainStore");
+  addHttpStore<ProfileStore>(registry, container, "ProfileStore");
+  addHttpStore<WalletStore>(registry, container, "WalletStore");
+  addHttpStore<NameCharacterStore>(registry, container, "NameCharacterStore");
+  addHttpStore<UpgradeCharacterStore>(registry, container, "UpgradeCharacterStore");
+  addHttpStore<WarriorStore>(registry, container, "WarriorStore");
+  addHttpStore<RankWarriorStore>(registry, container, "RankWarriorStore");
+  addHttpStore<RankUserStore>(registry, container, "RankUserStore");
+  addHttpStore<UpgradeLevelUserStore>(registry, container, "UpgradeLevelUserStore");
 
   // Screens.
   add<LoginController>(registry, container, "LoginController");
+  add<LoadingController>(registry, container, "LoadingController");
+  add<HomeController>(registry, container, "HomeController");
+
+  // Panels. The base alone stands for a panel whose own controller is not there yet.
+  add<DialogController>(registry, container, "DialogController");
+  add<ErrorDialogController>(registry, container, "ErrorDialogController");
+  add<SuccessDialogController>(registry, container, "SuccessDialogController");
+  add<FeatureDialogController>(registry, container, "FeatureDialogController");
 }
 
 }  // namespace ff

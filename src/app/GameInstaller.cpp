@@ -8,7 +8,20 @@
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/CharacterMainStore.hpp"
+#include "stores/HomeDialogStore.hpp"
+#include "stores/LandDialogStore.hpp"
 #include "stores/LoginStore.hpp"
+#include "stores/NameCharacterStore.hpp"
+#include "stores/PVEDialogStore.hpp"
+#include "stores/ProfileStore.hpp"
+#include "stores/RankUserStore.hpp"
+#include "stores/RankWarriorStore.hpp"
+#include "stores/RewardDialogStore.hpp"
+#include "stores/UpgradeCharacterStore.hpp"
+#include "stores/UpgradeLevelUserStore.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
 
 #include <fmt/format.h>
 #include <stdexcept>
@@ -78,8 +91,34 @@ void GameInstaller::InstallBindings() {
     engine.scenes().load(0);
   });
 
-  // 5. The stores, components of the store host.
-  bindStore<LoginStore>();
+  // 5 onwards. The stores, components of the store host, at their places in the table; the
+  // places of stores still to come are kept in the numbering.
+  bindStore<LoginStore>();             // 5
+  bindStore<HomeDialogStore>();        // 6
+  bindStore<CharacterMainStore>();     // 7
+  bindStore<ProfileStore>();           // 8
+  bindStore<WalletStore>();            // 9
+  bindStore<NameCharacterStore>();     // 14
+  bindStore<UpgradeCharacterStore>();  // 17
+  bindStore<WarriorStore>();           // 20
+  bindStore<RankWarriorStore>();       // 21
+  bindStore<RankUserStore>();          // 23
+  bindStore<UpgradeLevelUserStore>();  // 26
+  bindStore<PVEDialogStore>();         // 28
+  bindStore<LandDialogStore>();        // 29
+  bindStore<RewardDialogStore>();      // 31
+
+  // The push commands of the stores above, next to "logout".
+  auto& wallets = container_.get<WalletStore>();
+  auto& warriors = container_.get<WarriorStore>();
+  pushHandler.addCommand("reloadWallet", [&wallets](const std::string&) { wallets.getWallet(false); });
+  pushHandler.addCommand("reloadWalletStorage", [&wallets](const std::string&) {
+    log::debug("walle-storage ->>>>>>");
+    wallets.getWalletStorage();
+  });
+  pushHandler.addCommand("reloadWarriors", [&warriors](const std::string&) { warriors.getWarrior(false); });
+  // Recognised so that it is not reported as unknown; the roster reload above covers it.
+  pushHandler.addCommand("reloadWarrior", [](const std::string&) {});
 
   log::debugf("GameInstaller: {} registrations", container_.order().size());
 }

@@ -9,7 +9,20 @@
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/CharacterMainStore.hpp"
+#include "stores/HomeDialogStore.hpp"
+#include "stores/LandDialogStore.hpp"
 #include "stores/LoginStore.hpp"
+#include "stores/NameCharacterStore.hpp"
+#include "stores/PVEDialogStore.hpp"
+#include "stores/ProfileStore.hpp"
+#include "stores/RankUserStore.hpp"
+#include "stores/RankWarriorStore.hpp"
+#include "stores/RewardDialogStore.hpp"
+#include "stores/UpgradeCharacterStore.hpp"
+#include "stores/UpgradeLevelUserStore.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +78,14 @@ class GameInstallerTest : public ::testing::Test {
 TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
   const std::vector<std::type_index> expected = {typeid(engine::Engine), typeid(HttpTransport),
                                                  typeid(MqttTransportHandler), typeid(SyncContext),
-                                                 typeid(MqttTransport), typeid(LoginStore)};
+                                                 typeid(MqttTransport), typeid(LoginStore),
+                                                 typeid(HomeDialogStore), typeid(CharacterMainStore),
+                                                 typeid(ProfileStore), typeid(WalletStore),
+                                                 typeid(NameCharacterStore), typeid(UpgradeCharacterStore),
+                                                 typeid(WarriorStore), typeid(RankWarriorStore),
+                                                 typeid(RankUserStore), typeid(UpgradeLevelUserStore),
+                                                 typeid(PVEDialogStore), typeid(LandDialogStore),
+                                                 typeid(RewardDialogStore)};
   EXPECT_EQ(container_.order(), expected);
   EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
   // The dispatcher and the store host are objects of the persistent scene, made once.
@@ -73,6 +93,8 @@ TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
   ASSERT_EQ(persistent.rootCount(), 2u);
   EXPECT_EQ(persistent.root(0).getComponent<SyncContext>(), &container_.get<SyncContext>());
   EXPECT_EQ(storeOn<LoginStore>(persistent.root(1)), &container_.get<LoginStore>());
+  EXPECT_EQ(storeOn<WarriorStore>(persistent.root(1)), &container_.get<WarriorStore>());
+  EXPECT_EQ(storeOn<RewardDialogStore>(persistent.root(1)), &container_.get<RewardDialogStore>());
 }
 
 TEST_F(GameInstallerTest, ControllersOnDifferentScreensGetTheSameStore) {

@@ -1,0 +1,159 @@
+#include "screens/LoadingController.hpp"
+
+#include "app/Config.hpp"
+#include "async/Executor.hpp"
+#include "async/Log.hpp"
+#include "async/Spawn.hpp"
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Scene.hpp"
+#include "net/ImageDownloader.hpp"
+#include "net/MqttTransport.hpp"
+#include "reactive/Reaction.hpp"
+#include "stores/CharacterMainStore.hpp"
+#include "stores/ProfileStore.hpp"
+#include "stores/RankUserStore.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
+#include "widgets/LoadingBar.hpp"
+
+#include <algorithm>
+
+namespace ff {
+namespace {
+
+// Game time is a sum of frame steps; a due time within this of the clock counts as reached.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+void LoadingController::inject(Container& container) {
+  walletStore_ = &container.get<WalletStore>();
+  profileStore_ = &container.get<ProfileStore>();
+  characterMainStore_ = &container.get<CharacterMainStore>();
+  warriorStore_ = &container.get<WarriorStore>();
+  rankUserStore_ = &container.get<RankUserStore>();
+  mqttTransport_ = &container.get<MqttTransport>();
+  imageDownloader_ = container.find<ImageDownloader>();
+}
+
+void LoadingController::onEnable() {
+  // Everything below happens once per visit of the screen, not on every re-activation.
+  if (started_) return;
+  started_ = true;
+  engine::Preferences& prefs = scene().engine().prefs();
+
+  mqttTransport_->Connect(prefs.getString(Config::USER_USERNAME, ""), prefs.getString(Config::ACCES_TOKEN_PREF, ""));
+
+  if (engine::GameObject* bar = scene().find(kLoadingBar)) {
+    bar->setActive(false);
+    if (auto* component = bar->getComponent<LoadingBar>()) loadingBar_ = bar->handleOf(component);
+  }
+  if (!loadingBar_) log::errorf("{}: no {} with a LoadingBar; the screen moves on all the same", scene().name(), kLoadingBar);
+  // The timer dies with the screen; the switch it asks for is the screen's last act.
+  async::spawn(lifetime(), progressTimer(), "LoadingController.progress");
+
+  watchWallet();
+  walletStore_->getWallet(true);
+  watchProfile();
+  profileStore_->getProfile();
+
+  rankUserStore_->getRankUser();
+  warriorStore_->getWarrior(true);
+  walletStore_->getWalletStorage();
+
+  watchWarriors();
+}
+
+async::Task<void> LoadingController::progressTimer() {
+  // Each step waits for its own due time counted from the start, so the steps do not drift by
+  // a frame each and the switch comes six seconds after the screen appeared.
+  async::Executor& clock = async::Executor::main();
+  const double start = clock.now();
+  auto until = [&clock](double due) { return async::delay(std::max(0.0, due - clock.now() - kTimeSlack)); };
+  co_await until(start + 1.0);
+  if (LoadingBar* bar = loadingBar_.get()) bar->gameObject().setActive(true);
+  for (int step = 1; !switching_; ++step) {
+    ChangeProgress();
+    co_await until(start + 1.0 + 0.1 * step);
+  }
+}
+
+void LoadingController::ChangeProgress() {
+  if (LoadingBar* bar = loadingBar_.get()) {
+    bar->Value(bar->Value() + 2);
+    progress_ = bar->Value();
+  } else {
+    progress_ += 2;
+  }
+  if (progress_ == 100 && !switching_) {
+    switching_ = true;
+    scene().engine().scenes().load(kNextScene);
+  }
+}
+
+// The three reactions below live for the whole run, on their state objects' lifetimes alone:
+// they touch no widget, only the stored preferences, the picture cache and the main warrior, so
+// they capture nothing of this screen.
+
+void LoadingController::watchWallet() {
+  WalletState& state = walletStore_->State;
+  engine::Preferences& prefs = scene().engine().prefs();
+  reactive::reaction(
+      state.Lifetime(),
+      [&state, &prefs] {
+        if (state.Success.get() != true) return;
+        const Ref<WalletModel>& wallet = state.Wallet.get();
+        if (!wallet) return;
+        prefs.setFloat(Config::WALLET_BALANCE, wallet->balance);
+        prefs.setInt(Config::WALLET_TOTAL_VEXO, wallet->totalVexo);
+        prefs.setInt(Config::WALLET_TOTAL_DUSKA, wallet->totalDuska);
+      },
+      [](std::exception_ptr) {}, "walletState");
+}
+
+void LoadingController::watchProfile() {
+  ProfileState& state = profileStore_->State;
+  engine::Preferences& prefs = scene().engine().prefs();
+  ImageDownloader* pictures = imageDownloader_;
+  reactive::reaction(
+      state.Lifetime(),
+      [&state, &prefs, pictures] {
+        if (state.Success.get() != true) return;
+        const Ref<ProfileModel>& profile = state.Profile.get();
+        if (!profile) return;
+        prefs.setInt(Config::PROFILE_NUMBER_CHARACTER, profile->characterNumber);
+        // Only fills the cache, so the home screen shows the picture at once.
+        if (pictures != nullptr && !profile->avatar.empty()) pictures->load(profile->avatar).start();
+      },
+      [](std::exception_ptr) {}, "ProfileState");
+}
+
+void LoadingController::watchWarriors() {
+  WarriorState& state = warriorStore_->State;
+  CharacterMainState& main = characterMainStore_->State;
+  reactive::reaction(
+      state.Lifetime(),
+      [&state, &main] {
+        if (state.Success.get() != true) return;
+        log::debug("listWarriorState 1122");
+        const auto& list = state.ListWarrior.get();
+        if (!list) return;
+        bool found = false;
+        // Every default warrior is written in turn, so the last one in list order wins.
+        for (const Ref<WarriorModel>& warrior : *list) {
+          if (warrior && warrior->isDefault == 1) {
+            main.Warrior = warrior;
+            main.Success = true;
+            found = true;
+          }
+        }
+        if (!found) {
+          main.Warrior = nullptr;
+          main.Success = true;
+        }
+      },
+      [](std::exception_ptr) {}, "listWarriorState");
+}
+
+}  // namespace ff

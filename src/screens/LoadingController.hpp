@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/Container.hpp"
+#include "async/Task.hpp"
+#include "engine/Behaviour.hpp"
+#include "engine/Handle.hpp"
+
+namespace ff {
+
+class CharacterMainStore;
+class ImageDownloader;
+class LoadingBar;
+class MqttTransport;
+class ProfileStore;
+class RankUserStore;
+class WalletStore;
+class WarriorStore;
+
+// The screen between sign-in and the home screen. It opens the push channel, fires the first
+// request of every store, starts the three reactions that keep the stored wallet and profile
+// values, the picture cache and the main warrior up to date for the rest of the run, and fills
+// the progress bar: one second of nothing, then 2 % every 0.1 s, and at 100 % the home screen,
+// whatever has arrived by then. It waits for no reply.
+class LoadingController final : public engine::Behaviour {
+ public:
+  static constexpr std::string_view kTypeName = "LoadingController";
+  static constexpr const char* kLoadingBar = "Loading_Bar";
+  static constexpr const char* kNextScene = "HomeScene";
+
+  void inject(Container& container);
+  bool wantsUpdate() const override { return false; }
+
+  // One step of the bar: 2 % more, and at exactly 100 % the switch to the home screen.
+  void ChangeProgress();
+
+ protected:
+  void onEnable() override;
+
+ private:
+  async::Task<void> progressTimer();
+  void watchWallet();
+  void watchProfile();
+  void watchWarriors();
+
+  WalletStore* walletStore_ = nullptr;
+  ProfileStore* profileStore_ = nullptr;
+  CharacterMainStore* characterMainStore_ = nullptr;
+  WarriorStore* warriorStore_ = nullptr;
+  RankUserStore* rankUserStore_ = nullptr;
+  MqttTransport* mqttTransport_ = nullptr;
+  ImageDownloader* imageDownloader_ = nullptr;  // none in a client without a picture cache
+  engine::Handle<LoadingBar> loadingBar_;
+  float progress_ = 0;  // the bar's value, kept here too so a layout without the bar still moves on
+  bool started_ = false;
+  bool switching_ = false;
+};
+
+}  // namespace ff

@@ -1,0 +1,204 @@
+#include "ScreenFixture.hpp"
+#include "engine/Button.hpp"
+#include "engine/Image.hpp"
+#include "engine/InputField.hpp"
+#include "engine/Slider.hpp"
+#include "engine/Text.hpp"
+#include "stores/CharacterMainStore.hpp"
+#include "stores/HomeDialogStore.hpp"
+#include "stores/LandDialogStore.hpp"
+#include "stores/NameCharacterStore.hpp"
+#include "stores/PVEDialogStore.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
+
+#include <charconv>
+
+namespace ff::test {
+namespace {
+
+Ref<WarriorModel> warrior(const std::string& heroType) {
+  auto w = std::make_shared<WarriorModel>();
+  w->id = 9;
+  w->uniqueNumber = "W-9";
+  w->heroName = "Rowan";
+  w->heroType = heroType;
+  w->level = 7;
+  w->attack = 30;
+  w->speed = 20;
+  w->defend = 10;
+  w->expPoint = 45;
+  w->levelUpEpx = 120;
+  return w;
+}
+
+class HomeScreenTest : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
+  }
+  std::string text(const std::string& path) { return object(path).getComponent<engine::Text>()->text(); }
+  void setMain(Ref<WarriorModel> w) {
+    CharacterMainState& main = store<CharacterMainStore>().State;
+    main.Warrior = std::move(w);
+    main.Success = true;
+    run("frames 1");
+  }
+  std::vector<std::string> shownModels() {
+    std::vector<std::string> shown;
+    for (const char* name : {"Common", "Uncommon", "Rare", "Epic", "Legendary"}) {
+      if (object(std::string("character/") + name).activeSelf()) shown.push_back(name);
+    }
+    return shown;
+  }
+};
+
+TEST_F(HomeScreenTest, ShowsTheMainWarriorNameLevelStatsAndExperience) {
+  EXPECT_FALSE(visible("character"));  // no main warrior yet
+  EXPECT_FALSE(visible("buttonChangeNameCharacter"));
+  setMain(warrior("Knox"));
+  EXPECT_TRUE(visible("character"));
+  EXPECT_TRUE(visible("panelBar"));
+  EXPECT_EQ(text("characterName"), "Rowan");
+  EXPECT_EQ(text("characterLevel"), "Level 7");
+  EXPECT_EQ(object("sliderStrengthCharacter").getComponent<engine::Slider>()->value(), 30);
+  EXPECT_EQ(object("sliderSpeedCharacter").getComponent<engine::Slider>()->value(), 20);
+  EXPECT_EQ(object("sliderDefenseCharacter").getComponent<engine::Slider>()->value(), 10);
+  auto* exp = object("barExp/ExpSlider").getComponent<engine::Slider>();
+  EXPECT_EQ(exp->maxValue(), 120);
+  EXPECT_EQ(exp->value(), 45);
+  EXPECT_EQ(text("barExp/ExpSlider/ExpText"), "45/120");
+  EXPECT_EQ(object("dialogChangeNameCharacter/InputFieldCharacter").getComponent<engine::InputField>()->text(), "Rowan");
+
+  setMain(nullptr);
+  EXPECT_FALSE(visible("character"));
+  EXPECT_FALSE(visible("levelUpgradeWarriorUI"));
+}
+
+TEST_F(HomeScreenTest, TheHeroTypeChoosesTheModelAndAnUnknownOneKeepsIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Aidens", "Common"}, {"Dylan", "Uncommon"}, {"Dion", "Rare"}, {"Knox", "Epic"}, {"Jez", "Legendary"}, {"Zed", "Legendary"}};
+  for (const auto& [heroType, model] : cases) {
+    setMain(warrior(heroType));
+    EXPECT_EQ(shownModels(), std::vector<std::string>{model}) << heroType;
+  }
+}
+
+TEST_F(HomeScreenTest, CountsTheWarriorsAndConnectsTheCountButtonOnlyWhenThereAreSome) {
+  struct Case {
+    std::string list;
+    const char* shown;
+    std::size_t listeners;
+  };
+  const std::vector<Case> cases = {
+      {R"([{"id":1}])", "1 Character", 1},
+      {R"([{"id":1},{"id":2}])", "2 Characters", 2},  // one more listener per successful list
+      {"[]", "0 Character", 0},
+  };
+  auto* button = object("buttonCharacterNumber").getComponent<engine::Button>();
+  for (const Case& c : cases) {
+    route("character/user", c.list);
+    store<WarriorStore>().getWarrior(true);
+    ASSERT_TRUE(frameUntil([&] { return text("characterNumber") == c.shown; })) << c.shown;
+    EXPECT_EQ(button->listenerCount(), c.listeners) << c.shown;
+  }
+  route("character/user", R"([{"id":1}])");
+  store<WarriorStore>().getWarrior(false);
+  ASSERT_TRUE(frameUntil([&] { return button->listenerCount() == 1; }));
+  run("tap buttonCharacterNumber");
+  EXPECT_TRUE(store<HomeDialogStore>().State().IsShowCharacterDialog.get());
+  EXPECT_TRUE(visible("zendrikWarrior"));
+}
+
+TEST_F(HomeScreenTest, ShowsTheBalanceInItsShortestTextAndTheStorageTotals) {
+  for (const float balance : {1234.5f, 10.0f, 2.5f, 0.1f, 16777216.0f, 1e-7f}) {
+    char expected[32];
+    const auto end = std::to_chars(expected, expected + sizeof expected, balance).ptr;
+    route("wallet/detail", R"({"balance":)" + std::string(expected, end) + "}");
+    store<WalletStore>().getWallet(false);
+    ASSERT_TRUE(frameUntil([&] { return text("coinNumber") == std::string(expected, end); })) << expected;
+    EXPECT_EQ(std::stof(text("coinNumber")), balance);
+  }
+  route("wallet/storage", R"({"totalVexo":250,"totalDuska":-7,"keyPoint":3})");
+  store<WalletStore>().getWalletStorage();
+  ASSERT_TRUE(frameUntil([&] { return text("vexoNumber") == "250"; }))
+      << text("vexoNumber") << " " << store<WalletStore>().WalletStorageState.Message.get();
+  EXPECT_EQ(text("duskaNumber"), "-7");
+}
+
+TEST_F(HomeScreenTest, ARenameUpdatesTheNameAndClosesTheChangeNameDialogEverywhere) {
+  setMain(warrior("Dion"));
+  const Ref<WarriorModel> before = store<CharacterMainStore>().State.Warrior.get();
+  store<PVEDialogStore>().ShowChangeNamePVE();
+  store<LandDialogStore>().ShowChangeNameLand();
+  run("tap buttonChangeNameCharacter");
+  ASSERT_TRUE(visible("dialogChangeNameCharacter"));
+  route("character/name-update", R"({"id":9,"uniqueNumber":"W-9","heroName":"Sable"})");
+  ASSERT_EQ(run("type InputFieldCharacter Sable"), R"({"ok":true})");
+  run("tap dialogChangeNameCharacter/Update");
+  ASSERT_TRUE(frameUntil([&] { return text("characterName") == "Sable"; }));
+  run("frames 2");
+
+  EXPECT_FALSE(visible("dialogChangeNameCharacter"));
+  EXPECT_FALSE(store<HomeDialogStore>().State().IsShowChangeNameDialog.get());
+  EXPECT_FALSE(store<PVEDialogStore>().State().IsShowChangeNameDialogPVE.get());
+  EXPECT_FALSE(store<LandDialogStore>().State().IsShowChangeNameDialogLand.get());
+  NameCharacterState& rename = store<NameCharacterStore>().State;
+  EXPECT_FALSE(rename.Success.get().has_value());
+  EXPECT_FALSE(rename.Warrior.get());
+  // The main warrior is a new record with the new name; the old one is untouched.
+  const Ref<WarriorModel> after = store<CharacterMainStore>().State.Warrior.get();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after->heroName, "Sable");
+  EXPECT_EQ(after->level, 7);
+  EXPECT_EQ(before->heroName, "Rowan");
+  const auto request = server_.last();
+  EXPECT_EQ(request.target, "/api/character/name-update");
+  EXPECT_EQ(request.body, R"({"uniqueNumber":"W-9","characterName":"Sable"})");
+}
+
+TEST_F(HomeScreenTest, TheChangeNameBackdropClosesItButItsBodyDoesNot) {
+  setMain(warrior("Dion"));
+  run("tap buttonChangeNameCharacter");
+  ASSERT_TRUE(visible("dialogChangeNameCharacter"));
+  run("tap dialogChangeNameCharacter/Change_Name_Character_BG");
+  EXPECT_TRUE(visible("dialogChangeNameCharacter"));
+  run("tap dialogChangeNameCharacter");
+  run("frames 1");
+  EXPECT_FALSE(visible("dialogChangeNameCharacter"));
+}
+
+TEST_F(HomeScreenTest, TheFriendsToggleCyclesThroughBothListsBackToTheLeftArrow) {
+  auto sprite = [&] { return object("imageFriend").getComponent<engine::Image>()->sprite(); };
+  const std::vector<std::tuple<bool, bool, std::string>> after = {
+      {true, false, "Sprites/Button_RightArrow_Active"},
+      {false, true, "Sprites/Button_RightArrow_Active"},
+      {false, false, "Sprites/Button_LeftArrow_Active"},
+  };
+  for (const auto& [friends, requests, arrow] : after) {
+    ASSERT_EQ(run("tap FriendButton"), R"({"ok":true})");
+    EXPECT_EQ(visible("listFriend"), friends);
+    EXPECT_EQ(visible("listFriendExtension"), requests);
+    EXPECT_EQ(sprite(), arrow);
+  }
+}
+
+TEST_F(HomeScreenTest, LeavingForAnotherSceneClosesEveryHomePanelForTheNextVisit) {
+  run("tap MenuButton");
+  run("tap ProfileButton");
+  ASSERT_TRUE(visible("dialogProfile"));
+  ASSERT_TRUE(visible("optionMenu"));
+  run("tap LandButton");
+  EXPECT_EQ(engine_->activeScene()->name(), "Land");
+  ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
+  run("frames 1");
+  EXPECT_FALSE(visible("dialogProfile"));
+  EXPECT_FALSE(visible("optionMenu"));
+  run("tap FeatureButton1");
+  EXPECT_TRUE(visible("dialogFeature"));
+}
+
+}  // namespace
+}  // namespace ff::test
