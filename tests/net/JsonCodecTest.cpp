@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -278,6 +280,22 @@ struct Login {
 
 TEST(JsonCodec, EncodeForLogHidesSecrets) {
   EXPECT_EQ(encodeForLog(Login{}), R"({"accessToken":"***","user":"ann"})");
+}
+
+}  // namespace
+}  // namespace ff::json
+
+namespace ff::json {
+namespace {
+
+// A float written in its shortest form reads back as the same float, the largest one included.
+TEST(JsonCodec, TheShortestTextOfEveryFloatReadsBackAsThatFloat) {
+  for (float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                      std::numeric_limits<float>::min(), 1234.5f, 0.1f}) {
+    Sample sample;
+    sample.price = value;
+    EXPECT_EQ(decode<Sample>(encode(sample)).price, value) << encode(sample);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "net/json/Codec.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -464,10 +466,14 @@ void decodeValue(std::int64_t& out, Value& v) {
 
 void detail::decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value) {
   double d = error == simdjson::SUCCESS ? value : detail::numberSlow(v, out);
-  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+  // Numbers up to halfway past the largest float still round to it: "3.4028235e+38", the shortest
+  // text of that float, reads back as itself.
+  constexpr double kRoundsToFloatMax = 0x1.ffffffp127;
+  if (!(std::fabs(d) < kRoundsToFloatMax)) {
     throw DecodeError(fmt::format("expected a 32-bit float, found {}", d));
   }
-  out = static_cast<float>(d);
+  const double largest = static_cast<double>(std::numeric_limits<float>::max());
+  out = static_cast<float>(std::clamp(d, -largest, largest));
 }
 
 void decodeValue(double& out, Value& v) {
