@@ -2,6 +2,7 @@
 #include "async/Log.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "support/TcpProxy.hpp"
 #include "support/TestBroker.hpp"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,14 @@ class MainQueue {
 // A second client of the broker that records what arrives on the topics it watches.
 class Watcher {
  public:
-  Watcher(const std::string& uri, const std::vector<std::string>& topics) : client_(uri, "watcher") {
-    auto options = mqtt::connect_options_builder().user_name("watcher").password("watch").clean_session(true).finalize();
+  Watcher(const std::string& uri, const std::vector<std::string>& topics)
+      : client_(uri, "watcher", mqtt::create_options(MQTTVERSION_5)) {
+    auto options = mqtt::connect_options_builder()
+                       .mqtt_version(MQTTVERSION_5)
+                       .user_name("watcher")
+                       .password("watch")
+                       .clean_start(true)
+                       .finalize();
     client_.connect(options);
     for (const auto& topic : topics) client_.subscribe(topic, 0);
     client_.start_consuming();
@@ -64,7 +71,18 @@ class Watcher {
   std::string next(std::chrono::milliseconds timeout = 5s) {
     mqtt::const_message_ptr message;
     if (!client_.try_consume_message_for(&message, timeout) || !message) return {};
+    last_ = message;
     return message->get_topic() + " " + message->to_string();
+  }
+  // The user property `name` of the message next() returned last.
+  std::string lastUserProperty(const std::string& name) const {
+    if (!last_) return {};
+    const mqtt::properties& properties = last_->get_properties();
+    for (std::size_t i = 0; i < properties.count(mqtt::property::USER_PROPERTY); ++i) {
+      auto pair = mqtt::get<mqtt::string_pair>(properties, mqtt::property::USER_PROPERTY, i);
+      if (std::get<0>(pair) == name) return std::get<1>(pair);
+    }
+    return {};
   }
   void publish(const std::string& topic, const std::string& payload) {
     client_.publish(topic, payload.data(), payload.size(), 0, false);
@@ -72,6 +90,7 @@ class Watcher {
 
  private:
   mqtt::client client_;
+  mqtt::const_message_ptr last_;
 };
 
 template <class Condition>
@@ -150,6 +169,52 @@ TEST_F(MqttTransportTest, ALostConnectionIsTriedAgainOnResume) {
   ASSERT_TRUE(within(5s, main, [&] { return !transport.isConnected(); }));
   transport.onApplicationResumed();  // the broker is gone: the attempt fails, nothing breaks
   main.drain();
+}
+
+// A connection the network drops: the broker publishes the will, the client connects again once,
+// at once, marks itself online and is subscribed again.
+TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce) {
+  test::TcpProxy network(broker.port());
+  MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
+                           handler);
+  Watcher watcher(broker.uri(), {"users/alice/state"});
+  int reloads = 0;
+  handler.addCommand("reloadWallet", [&](const std::string&) { ++reloads; });
+
+  viaNetwork.Connect("alice", "alice-token");
+  EXPECT_EQ(watcher.next(), "users/alice/state 1");
+  network.dropAll();
+  EXPECT_EQ(watcher.next(), "users/alice/state 0");
+  EXPECT_EQ(watcher.lastUserProperty("username"), "alice");
+  EXPECT_EQ(watcher.next(), "users/alice/state 1") << "connected again";
+  EXPECT_EQ(network.accepted(), 2);
+
+  std::this_thread::sleep_for(200ms);  // the new subscription is confirmed by now
+  watcher.publish("users/alice/general", R"({"data":{"method":"reloadWallet"}})");
+  ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; })) << "subscribed again";
+  viaNetwork.Disconnect();
+}
+
+TEST_F(MqttTransportTest, ResumingReconnectsOnlyWhenTheConnectionWasLost) {
+  test::TcpProxy network(broker.port());
+  MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
+                           handler);
+  viaNetwork.Connect("alice", "alice-token");
+  ASSERT_TRUE(within(5s, main, [&] { return viaNetwork.isConnected(); }));
+  viaNetwork.onApplicationResumed();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(network.accepted(), 1) << "a live connection is left as it is";
+
+  network.refuse(true);  // the one reconnect after the drop finds no way through
+  network.dropAll();
+  ASSERT_TRUE(within(5s, main, [&] { return !viaNetwork.isConnected(); }));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(viaNetwork.isConnected());
+  network.refuse(false);
+  viaNetwork.onApplicationResumed();
+  ASSERT_TRUE(within(5s, main, [&] { return viaNetwork.isConnected(); }));
+  EXPECT_EQ(network.accepted(), 2);
+  viaNetwork.Disconnect();
 }
 
 TEST(MqttTransportHandlerTest, OnlyWellFormedKnownCommandsRunAndBadPayloadsAreLogged) {
