@@ -1,0 +1,83 @@
+#include "app/Config.hpp"
+#include "app/Container.hpp"
+#include "app/GameComponents.hpp"
+#include "app/GameInstaller.hpp"
+#include "app/Settings.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Preferences.hpp"
+#include "net/HttpTransport.hpp"
+#include "net/MqttTransportHandler.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/Poll.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ff {
+namespace {
+
+// The push commands as the composition root wires them, each one answered by its store's request
+// to a real loopback server.
+class PushCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.BASE_URL = server_.baseUrl();
+    engine::EngineOptions options;
+    options.assets = std::string(FF_SOURCE_DIR) + "/assets";
+    options.prefsStorage = engine::PrefsStorage::Memory;
+    engine_ = std::make_unique<engine::Engine>(options);
+    container_.bind<engine::Engine>(*engine_);
+    GameComponents::registerAll(engine_->components(), container_);
+    GameInstaller(container_, *engine_, settings_).InstallBindings();
+  }
+  void TearDown() override { engine_.reset(); }
+
+  // Sends one pushed command and runs frames until its request reached the server (or not).
+  std::string targetAfter(const std::string& method) {
+    const auto before = server_.requests().size();
+    container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":")" + method +
+                                                             R"(","data":""}})");
+    test::pollUntil([&] { engine_->runFrame(); }, [&] { return server_.requests().size() > before; }, 2);
+    const auto requests = server_.requests();
+    return requests.size() > before ? requests.back().method + " " + requests.back().target : "nothing";
+  }
+
+  test::LoopbackServer server_;
+  Settings settings_;
+  Container container_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(PushCommandsTest, EachCommandAsksItsStoreForTheDataAgain) {
+  struct Case {
+    const char* method;
+    const char* request;
+  };
+  const Case cases[] = {
+      {"reloadWallet", "GET /api/wallet/detail"},
+      {"reloadWalletStorage", "GET /api/wallet/storage"},
+      {"reloadWarriors", "GET /api/character/user"},
+      {"reloadWarrior", "nothing"},
+      {"ReloadWallet", "nothing"},
+      {"reloadEverything", "nothing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(targetAfter(c.method), c.request) << c.method;
+}
+
+TEST_F(PushCommandsTest, AfterLogoutRequestsCarryTheEmptiedToken) {
+  engine::Preferences& prefs = engine_->prefs();
+  prefs.setString(std::string(Config::ACCES_TOKEN_PREF), "access");
+  ASSERT_EQ(targetAfter("reloadWallet"), "GET /api/wallet/detail");
+  EXPECT_EQ(server_.last().header("Authorization"), "Bearer access");
+  EXPECT_EQ(targetAfter("logout"), "nothing");
+  ASSERT_EQ(targetAfter("reloadWallet"), "GET /api/wallet/detail");
+  // "Bearer " goes on the wire; the server reads the header without its trailing space.
+  ASSERT_TRUE(server_.last().hasHeader("Authorization"));
+  EXPECT_EQ(server_.last().header("Authorization"), "Bearer");
+  EXPECT_EQ(engine_->activeScene()->name(), "LoginScene");
+}
+
+}  // namespace
+}  // namespace ff
