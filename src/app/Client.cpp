@@ -53,6 +53,10 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
   // The platform's services, which the game's registrations and controllers build on.
   container_.bind<engine::Engine>(engine);
   auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = pictureCache(settings_)});
+  // Downloaded pictures are shown through "Remote/<hash>" sprite paths, which name cache files.
+  std::string prefix(ImageDownloader::kSpritePrefix);
+  prefix.pop_back();  // without its "/"
+  engine.resources().mountPictures(prefix, pictures.cacheDir());
   engine.frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
 
   GameComponents::registerAll(engine.components(), container_);

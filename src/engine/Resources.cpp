@@ -53,7 +53,25 @@ std::optional<std::filesystem::path> Resources::firstExisting(
   return std::nullopt;
 }
 
+void Resources::mountPictures(std::string prefix, std::filesystem::path folder) {
+  pictureFolders_[std::move(prefix)] = std::move(folder);
+}
+
 std::optional<std::filesystem::path> Resources::spriteFile(std::string_view path) {
+  const auto slash = path.find('/');
+  if (slash != std::string_view::npos && isSafe(path)) {
+    auto mounted = pictureFolders_.find(path.substr(0, slash));
+    if (mounted != pictureFolders_.end()) {
+      // A picture not downloaded (yet) is no fault: it is drawn once it is there.
+      const std::string name(path.substr(slash + 1));
+      for (std::string_view extension : {".png", ".jpg", ".gif", ".webp", ".svg"}) {
+        std::filesystem::path file = mounted->second / (name + std::string(extension));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return file;
+      }
+      return std::nullopt;
+    }
+  }
   return firstExisting(path, {".svg", ".png"}, "sprite");
 }
 

@@ -24,6 +24,9 @@ class Resources {
   const std::filesystem::path& root() const { return root_; }
 
   std::optional<std::filesystem::path> spriteFile(std::string_view path);
+  // Pictures whose sprite path starts with `prefix` + "/" live in `folder` instead, named by the
+  // rest of the path with any picture extension (the downloaded-picture cache: "Remote/<hash>").
+  void mountPictures(std::string prefix, std::filesystem::path folder);
   std::optional<std::filesystem::path> soundFile(std::string_view path);
   // The text of "JsonFiles/x" (or any other resource path with the given extension).
   std::optional<std::string> loadText(std::string_view path, std::string_view extension = ".json");
@@ -41,6 +44,7 @@ class Resources {
                                                      std::string_view what);
 
   std::filesystem::path root_;
+  std::map<std::string, std::filesystem::path, std::less<>> pictureFolders_;
   std::set<std::string, std::less<>> warned_;
   std::map<std::string, std::shared_ptr<const JsonValue>, std::less<>> templates_;
 };
