@@ -30,35 +30,51 @@ std::string timeStamp() {
 // session is no longer the current one and do nothing.
 struct MqttTransport::Session {
   // Reports a failed connect; a failure is not retried (the next resume tries again).
+  // A client being destroyed fails its pending operations with tokens that are already gone, so
+  // the listeners look at nothing once their session is closing.
   struct ConnectListener final : mqtt::iaction_listener {
+    explicit ConnectListener(const std::atomic<bool>& closing) : closing_(closing) {}
     void on_failure(const mqtt::token& token) override {
+      if (closing_) return;
       const int code = token.get_return_code();
       if (code == MQTTASYNC_OPERATION_INCOMPLETE || code == MQTTASYNC_DISCONNECTED) {
         log::error("The MQTT client timeout while connecting.");
-      } else {
+      } else if (token.get_reason_code() != mqtt::ReasonCode::SUCCESS) {
         log::errorf("The MQTT client could not connect: {}", mqtt::exception::reason_code_str(token.get_reason_code()));
+      } else {
+        log::errorf("The MQTT client could not connect: {}", mqtt::exception::error_str(code));
       }
     }
     void on_success(const mqtt::token&) override {}
+
+   private:
+    const std::atomic<bool>& closing_;
   };
   // Reports the confirmed subscription.
   struct SubscribeListener final : mqtt::iaction_listener {
+    explicit SubscribeListener(const std::atomic<bool>& closing) : closing_(closing) {}
     std::string topic;
     void on_failure(const mqtt::token& token) override {
+      if (closing_) return;
       log::errorf("The MQTT client could not subscribe to {}: {}", topic,
                   mqtt::exception::reason_code_str(token.get_reason_code()));
     }
-    void on_success(const mqtt::token&) override { log::debug("The MQTT client subscribed to topic: " + topic); }
+    void on_success(const mqtt::token&) override {
+      if (!closing_) log::debug("The MQTT client subscribed to topic: " + topic);
+    }
+
+   private:
+    const std::atomic<bool>& closing_;
   };
 
-  std::string username;
-  std::string password;
-  ConnectListener connectListener;  // the listeners outlive the client that reports to them
-  SubscribeListener subscribeListener;
-  std::unique_ptr<mqtt::async_client> client;
-  std::unique_ptr<mqtt::connect_options> options;
   std::atomic<bool> wasConnected{false};
   std::atomic<bool> closing{false};
+  std::string username;
+  std::string password;
+  std::unique_ptr<mqtt::connect_options> options;
+  ConnectListener connectListener{closing};  // the listeners outlive the client that reports to them
+  SubscribeListener subscribeListener{closing};
+  std::unique_ptr<mqtt::async_client> client;
 };
 
 MqttTransport::MqttTransport(Options options, MqttTransportHandler& handler)
@@ -66,9 +82,17 @@ MqttTransport::MqttTransport(Options options, MqttTransportHandler& handler)
 
 MqttTransport::~MqttTransport() {
   std::shared_ptr<Session> session;
+  std::vector<std::shared_ptr<Session>> retired;
   {
     std::lock_guard lock(mutex_);
     session = std::move(session_);
+    retired.swap(retired_);
+  }
+  for (auto& old : retired) {
+    try {
+      old->client->disable_callbacks();
+    } catch (const std::exception&) {
+    }
   }
   if (session) {
     session->closing = true;
@@ -123,10 +147,13 @@ void MqttTransport::Connect(std::string username, std::string password) {
   {
     std::lock_guard lock(mutex_);
     previous = std::exchange(session_, session);
+    if (previous) {
+      previous->closing = true;
+      retired_.push_back(previous);
+    }
   }
   if (previous) {
     // A new sign-in replaces the old connection.
-    previous->closing = true;
     try {
       if (previous->client->is_connected()) previous->client->disconnect();
     } catch (const std::exception&) {

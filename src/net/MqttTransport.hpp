@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace mqtt {
 class async_client;
@@ -68,6 +69,9 @@ class MqttTransport {
   // Guards `session_` between the main thread (Connect, Disconnect) and the library's threads.
   mutable std::mutex mutex_;
   std::shared_ptr<Session> session_;
+  // Sessions replaced by a newer sign-in. They are kept until the transport goes, so that a client
+  // is never destroyed on its own library thread by a handler holding the last reference.
+  std::vector<std::shared_ptr<Session>> retired_;
   // Ends with the transport, taking its ping loops with it.
   reactive::Lifetime lifetime_;
 };
