@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mqtt/client.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -93,6 +94,37 @@ class Watcher {
   mqtt::const_message_ptr last_;
 };
 
+// Counts the debug lines that confirm a subscription, written on the library's threads.
+class SubscriptionLog {
+ public:
+  SubscriptionLog() {
+    count() = 0;
+    log::setLevel(log::Level::Debug);
+    log::setSink([](log::Level, std::string_view text) {
+      if (text.rfind("The MQTT client subscribed to topic: ", 0) == 0) ++count();
+    });
+  }
+  ~SubscriptionLog() {
+    log::setSink(nullptr);
+    log::setLevel(log::Level::Info);
+  }
+  // Waits until `n` subscriptions were confirmed.
+  bool reached(int n) const {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (count() < n) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+ private:
+  static std::atomic<int>& count() {
+    static std::atomic<int> confirmed{0};
+    return confirmed;
+  }
+};
+
 template <class Condition>
 bool within(std::chrono::milliseconds timeout, MainQueue& main, Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -113,6 +145,7 @@ struct MqttTransportTest : ::testing::Test {
 };
 
 TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings) {
+  SubscriptionLog subscriptions;
   Watcher watcher(broker.uri(), {"users/alice/state", "system/call"});
   std::vector<std::string> ran;
   handler.addCommand("reloadWallet", [&](const std::string&) { ran.push_back("reloadWallet"); });
@@ -121,10 +154,11 @@ TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings
   transport.Connect("alice", "alice-token");
   EXPECT_EQ(watcher.next(), "users/alice/state 1");
   ASSERT_TRUE(within(5s, main, [&] { return transport.isConnected(); }));
-  main.drain();  // the ping loop starts on the main thread
 
   // Two commands in one burst run in the order received, both in the same drain.
-  std::this_thread::sleep_for(200ms);  // the subscription is confirmed by now
+  // The connected handler hands the ping loop to the main thread before the subscription is
+  // confirmed, so the drains below start it.
+  ASSERT_TRUE(subscriptions.reached(1));
   watcher.publish("users/alice/general", R"({"pattern":"x","data":{"method":"reloadWallet","data":""}})");
   watcher.publish("users/alice/general", R"({"Pattern":"x","Data":{"Method":"reloadLand"}})");
   ASSERT_TRUE(within(5s, main, [&] { return ran.size() == 2; }));
@@ -174,6 +208,7 @@ TEST_F(MqttTransportTest, ALostConnectionIsTriedAgainOnResume) {
 // A connection the network drops: the broker publishes the will, the client connects again once,
 // at once, marks itself online and is subscribed again.
 TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce) {
+  SubscriptionLog subscriptions;
   test::TcpProxy network(broker.port());
   MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
                            handler);
@@ -189,9 +224,9 @@ TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce
   EXPECT_EQ(watcher.next(), "users/alice/state 1") << "connected again";
   EXPECT_EQ(network.accepted(), 2);
 
-  std::this_thread::sleep_for(200ms);  // the new subscription is confirmed by now
+  ASSERT_TRUE(subscriptions.reached(2)) << "subscribed again";
   watcher.publish("users/alice/general", R"({"data":{"method":"reloadWallet"}})");
-  ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; })) << "subscribed again";
+  ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; }));
   viaNetwork.Disconnect();
 }
 
