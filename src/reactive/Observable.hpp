@@ -77,13 +77,16 @@ class Observable {
   }
 
   void set(T value) {
-    slot_.checkAlive();
-    if (slot_.atom() == nullptr) {  // nobody has read it, so nobody can be subscribed
+    FF_ASSERT_MAIN_THREAD();
+    Atom* atom = slot_.atom();
+    if (atom == nullptr) {  // nobody has read it, so nobody can be subscribed
+      slot_.checkAlive();
       value_ = std::move(value);
       return;
     }
-    if (slot_.equalWriteIsSilent() && value_ == value) return;
-    slot_.invalidate();
+    if (atom->lifetime().ended()) throw LifetimeEnded();
+    if (atom->cached() && value_ == value) return;  // the cache, while held, equals the field
+    atom->invalidate();
     value_ = std::move(value);
   }
 

@@ -16,24 +16,10 @@ constinit Tracker gTracker;
 void* Reaction::operator new(std::size_t) { return reactionPool.allocate(); }
 void Reaction::operator delete(void* p) { reactionPool.release(p); }
 
-Reaction::Reaction(std::function<void()>&& body, ErrorHandler&& onError, std::string&& name)
-    : body_(std::move(body)), onError_(std::move(onError)), name_(std::move(name)) {}
-
-void reaction(Lifetime& lifetime, std::function<void()> body, ErrorHandler onError,
-              std::string name) {
-  if (lifetime.ended()) return;
-  auto* r = new Reaction(std::move(body), std::move(onError), std::move(name));
-  lifetime.add(r->stateLink_, *r);
-  r->run();
-}
-
-void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, std::function<void()> body,
-              ErrorHandler onError, std::string name) {
-  if (stateLifetime.ended() || ownerLifetime.ended()) return;
-  auto* r = new Reaction(std::move(body), std::move(onError), std::move(name));
-  stateLifetime.add(r->stateLink_, *r);
-  ownerLifetime.add(r->ownerLink_, *r);
-  r->run();
+void Reaction::start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* ownerLifetime) {
+  stateLifetime.add(reaction->stateLink_, *reaction);
+  if (ownerLifetime != nullptr) ownerLifetime->add(reaction->ownerLink_, *reaction);
+  reaction->run();
 }
 
 void Reaction::appendDependency(Edge* edge) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reactive/InlineBody.hpp"
 #include "reactive/Lifetime.hpp"
 #include "reactive/Tracker.hpp"
 
@@ -28,7 +29,12 @@ class Reaction final : public Disposable {
   void dispose() override;
 
   // Not for direct use: see reaction() below.
-  Reaction(std::function<void()>&& body, ErrorHandler&& onError, std::string&& name);
+  template <class F>
+  Reaction(F&& body, ErrorHandler&& onError, std::string&& name)
+      : body_(std::forward<F>(body)), onError_(std::move(onError)), name_(std::move(name)) {}
+
+  // Registers a new reaction on its lifetimes (the second may be null) and runs it once.
+  static void start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* ownerLifetime);
 
   // Reactions come and go with screens; they are kept in a free list like atoms.
   static void* operator new(std::size_t size);
@@ -44,8 +50,6 @@ class Reaction final : public Disposable {
   friend class Atom;
   friend class Tracker;
   friend void flush();
-  friend void reaction(Lifetime&, std::function<void()>, ErrorHandler, std::string);
-  friend void reaction(Lifetime&, Lifetime&, std::function<void()>, ErrorHandler, std::string);
   ~Reaction() = default;
 
   void run();
@@ -54,7 +58,7 @@ class Reaction final : public Disposable {
   void forgetDependency(Edge* edge);
   void destroyIfDone();
 
-  std::function<void()> body_;
+  InlineBody body_;
   ErrorHandler onError_;
   std::string name_;
   LifetimeLink stateLink_;
@@ -71,13 +75,20 @@ class Reaction final : public Disposable {
 // Creates a reaction registered on `lifetime` and runs its body once, at once. `onError` receives
 // whatever the body throws (null: the error is logged with the reaction's name). On an ended
 // lifetime nothing is created and the body never runs.
-void reaction(Lifetime& lifetime, std::function<void()> body, ErrorHandler onError,
-                   std::string name);
+template <class F>
+void reaction(Lifetime& lifetime, F&& body, ErrorHandler onError, std::string name) {
+  if (lifetime.ended()) return;
+  Reaction::start(new Reaction(std::forward<F>(body), std::move(onError), std::move(name)), lifetime, nullptr);
+}
 
 // The same, registered on two lifetimes (a state object's and the controller's that shows it):
 // whichever ends first disposes the reaction, so it never runs after its screen is gone.
-void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, std::function<void()> body,
-                   ErrorHandler onError, std::string name);
+template <class F>
+void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, F&& body, ErrorHandler onError, std::string name) {
+  if (stateLifetime.ended() || ownerLifetime.ended()) return;
+  Reaction::start(new Reaction(std::forward<F>(body), std::move(onError), std::move(name)), stateLifetime,
+                  &ownerLifetime);
+}
 
 // Runs every queued reaction once. Writes made during the flush queue reactions for the next flush.
 void flush();
