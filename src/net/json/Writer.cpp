@@ -116,37 +116,41 @@ Writer& Writer::string(std::string_view text) {
   return *this;
 }
 
+namespace {
+
+// The shortest decimal text of a number (for floats: the shortest that reads back as the same value).
+template <class N>
+void appendNumber(std::string& out, N value) {
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, static_cast<std::size_t>(result.ptr - buf));
+}
+
+}  // namespace
+
 Writer& Writer::signedNumber(std::int64_t value) {
   separate();
-  char buf[24];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  appendNumber(out_, value);
   return *this;
 }
 
 Writer& Writer::unsignedNumber(std::uint64_t value) {
   separate();
-  char buf[24];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  appendNumber(out_, value);
   return *this;
 }
 
 Writer& Writer::number(float value) {
   if (!std::isfinite(value)) return null();
   separate();
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  appendNumber(out_, value);
   return *this;
 }
 
 Writer& Writer::number(double value) {
   if (!std::isfinite(value)) return null();
   separate();
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(result.ptr - buf));
+  appendNumber(out_, value);
   return *this;
 }
 
