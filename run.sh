@@ -3,7 +3,8 @@
 # development game server in the background, prints the demo account and starts the game. The broker
 # and the server stop when the game exits (or at once when the game is not built yet).
 #
-# Settings: FARMFIGHT_API_PORT (default 8080), FARMFIGHT_MQTT_PORT (default 1883) and
+# Settings: FARMFIGHT_API_PORT (default 8080, or the next free port), FARMFIGHT_MQTT_PORT (default
+# 1883, or the next free port) and
 # FARMFIGHT_DEMO_PASSWORD (default: a new random one each run). State (database, broker logins, logs)
 # lives in ${XDG_DATA_HOME:-~/.local/share}/farmfight-server and ${XDG_STATE_HOME:-~/.local/state}/farmfight-server.
 set -euo pipefail
@@ -13,19 +14,34 @@ cd "$(dirname "$0")"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFARMFIGHT_TESTS=OFF -DFARMFIGHT_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 
-api_port=${FARMFIGHT_API_PORT:-8080}
-mqtt_port=${FARMFIGHT_MQTT_PORT:-1883}
 state_dir="${XDG_STATE_HOME:-$HOME/.local/state}/farmfight-server"
 broker_dir="$state_dir/broker"
 mkdir -p "$state_dir"
 
 port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-for port in "$api_port" "$mqtt_port"; do
-  if port_busy "$port"; then
-    echo "run.sh: port $port on 127.0.0.1 is already in use; set FARMFIGHT_API_PORT or FARMFIGHT_MQTT_PORT" >&2
-    exit 1
+# A port the user named must be free; a default that is taken (a system-wide mosquitto listens on
+# 1883 once its package is installed) gives way to the next free one.
+pick_port() {
+  local name=$1 default=$2 chosen=${3:-}
+  if [ -n "$chosen" ]; then
+    if port_busy "$chosen"; then
+      echo "run.sh: port $chosen on 127.0.0.1 ($name) is already in use" >&2
+      exit 1
+    fi
+    echo "$chosen"
+    return
   fi
-done
+  for port in $(seq "$default" $((default + 50))); do
+    if ! port_busy "$port"; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "run.sh: no free port near $default for $name; set it with $name" >&2
+  exit 1
+}
+api_port=$(pick_port FARMFIGHT_API_PORT 8080 "${FARMFIGHT_API_PORT:-}")
+mqtt_port=$(pick_port FARMFIGHT_MQTT_PORT 1883 "${FARMFIGHT_MQTT_PORT:-}")
 
 broker_pid=""
 server_pid=""
