@@ -1,15 +1,13 @@
 #include "async/Spawn.hpp"
 
-#include "async/Log.hpp"
-
 #include <memory>
 
 namespace ff::async {
 namespace {
 
 // Holds a task registered on a lifetime (the task must not end that lifetime itself while it
-// runs). It is freed either by the lifetime ending (which destroys
-// the suspended task) or by the watcher coroutine below once the task has finished.
+// runs). It is freed either by the lifetime ending, which destroys the suspended task, or by the
+// watcher coroutine below once the task has finished.
 class SpawnedTask final : public reactive::Disposable {
  public:
   SpawnedTask(Task<void> task, std::string what) : task_(std::move(task)), what_(std::move(what)) {}
@@ -30,10 +28,8 @@ class SpawnedTask final : public reactive::Disposable {
   Task<void> watch() {
     try {
       co_await task_;
-    } catch (const std::exception& e) {
-      log::errorf("Unobserved task error in {}: {}", what_, e.what());
     } catch (...) {
-      log::errorf("Unobserved task error in {}: unknown error", what_);
+      logUnobserved(what_, std::current_exception());
     }
     // Finished by itself: unregister and free, deferring the frame's own destruction to detach.
     link_.unlink();
@@ -52,15 +48,7 @@ class SpawnedTask final : public reactive::Disposable {
 void spawn(reactive::Lifetime& owner, Task<void> task, std::string what) {
   if (owner.ended()) return;  // dropping the task destroys it unresumed
   if (task.done()) {
-    if (auto error = task.error()) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        log::errorf("Unobserved task error in {}: {}", what, e.what());
-      } catch (...) {
-        log::errorf("Unobserved task error in {}: unknown error", what);
-      }
-    }
+    logUnobserved(what, task.error());
     return;
   }
   // The owner is alive (checked above), so registering cannot dispose at once.

@@ -1,18 +1,14 @@
 #include "async/Task.hpp"
 
 #include "async/Log.hpp"
+#include "reactive/Reaction.hpp"
 
-namespace ff::async::detail {
+namespace ff::async {
 
-void PromiseBase::reportDetachedError() const {
-  if (!error_) return;
-  try {
-    std::rethrow_exception(error_);
-  } catch (const std::exception& e) {
-    log::errorf("Unobserved task error in {}: {}", what_, e.what());
-  } catch (...) {
-    log::errorf("Unobserved task error in {}: unknown error", what_);
-  }
+void logUnobserved(const std::string& what, std::exception_ptr error) {
+  if (error) log::errorf("Unobserved task error in {}: {}", what, reactive::describe(error));
 }
 
-}  // namespace ff::async::detail
+void detail::PromiseBase::reportDetachedError() const { logUnobserved(what_, error_); }
+
+}  // namespace ff::async

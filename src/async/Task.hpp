@@ -11,6 +11,9 @@ namespace ff::async {
 template <class T>
 class Task;
 
+// Writes the one error line of an error that escaped a task nobody awaits.
+void logUnobserved(const std::string& what, std::exception_ptr error);
+
 namespace detail {
 
 // What happens when a coroutine of a Task finishes: resume whoever awaits it, or, for a task nobody

@@ -1,6 +1,7 @@
 #include "net/HttpTransport.hpp"
 
 #include "async/Log.hpp"
+#include "reactive/Reaction.hpp"
 #include "net/json/Redact.hpp"
 
 namespace ff {
@@ -48,13 +49,7 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
 }
 
 void HttpTransport::rethrowAsTransportError(std::exception_ptr error) {
-  std::string text = "unknown error";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-  }
+  const std::string text = reactive::describe(error);
   log::debugf("HttpTransport: {}", text);
   throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure, text, error);
 }

@@ -192,7 +192,7 @@ void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
 }
 
 void MqttTransport::startPingLoop(std::shared_ptr<Session> session) {
-  auto loop = [](MqttTransport* self, std::shared_ptr<Session> s) -> async::Task<void> {
+  auto loop = [](std::shared_ptr<Session> s) -> async::Task<void> {
     while (s->client->is_connected()) {
       co_await async::delay(kPingSeconds);
       if (s->closing || !s->client->is_connected()) break;
@@ -204,9 +204,8 @@ void MqttTransport::startPingLoop(std::shared_ptr<Session> session) {
         break;
       }
     }
-    (void)self;
   };
-  async::spawn(lifetime_, loop(this, std::move(session)), "MqttTransport ping");
+  async::spawn(lifetime_, loop(std::move(session)), "MqttTransport ping");
 }
 
 void MqttTransport::handleDisconnected(const std::shared_ptr<Session>& session, bool normal) {

@@ -46,16 +46,6 @@ class AtomSlot {
     a->reportRead();
   }
 
-  // Whether a write of a value equal to the field can be dropped: only while the atom caches it.
-  bool equalWriteIsSilent() const {
-    Atom* a = atom();
-    return a != nullptr && a->cached();
-  }
-
-  void invalidate() {
-    if (Atom* a = atom()) a->invalidate();
-  }
-
  private:
   static constexpr std::uintptr_t kLifetimeTag = 1;
   std::uintptr_t bits_;

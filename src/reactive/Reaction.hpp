@@ -48,7 +48,6 @@ class Reaction final : public Disposable {
 
  private:
   friend class Atom;
-  friend class Tracker;
   friend void flush();
   ~Reaction() = default;
 

@@ -1,5 +1,7 @@
 #include "stores/Action.hpp"
 
+#include "reactive/Reaction.hpp"
+
 namespace ff::action::detail {
 
 void begin(const Target& target, const Options& options) {
@@ -37,13 +39,7 @@ void finish(const Target& target) {
 }
 
 void logOtherFailure(const char* what, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    log::errorf("{}: {}", what, e.what());
-  } catch (...) {
-    log::errorf("{}: unknown error", what);
-  }
+  log::errorf("{}: {}", what, reactive::describe(error));
 }
 
 }  // namespace ff::action::detail
