@@ -22,8 +22,8 @@
 #include <unordered_map>
 
 #include "models/ShopModels.hpp"
-#include "net/HttpTransportResponse.hpp"
-#include "net/json/Codec.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "json/Codec.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/ServerApp.hpp"
 #include "app/ServerConfig.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

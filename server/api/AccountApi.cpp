@@ -2,7 +2,7 @@
 
 #include "accounts/Tokens.hpp"
 #include "api/Mappers.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "models/LoginModels.hpp"
 #include "rules/LevelTable.hpp"
 

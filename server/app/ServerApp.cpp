@@ -2,7 +2,7 @@
 
 #include "accounts/Tokens.hpp"
 #include "app/DemoSeeder.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "http/Envelope.hpp"
 #include "push/BrokerCredentials.hpp"
 #include "push/MqttPush.hpp"

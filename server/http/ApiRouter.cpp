@@ -1,6 +1,6 @@
 #include "http/ApiRouter.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "db/DbError.hpp"
 #include "http/BodyParser.hpp"
 #include "http/Envelope.hpp"

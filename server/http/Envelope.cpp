@@ -1,8 +1,8 @@
 #include "http/Envelope.hpp"
 
 #include "models/WireTypes.hpp"
-#include "net/HttpTransportResponse.hpp"
-#include "net/json/Codec.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "json/Codec.hpp"
 
 #include <memory>
 

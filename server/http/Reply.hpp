@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "push/DynSecReply.hpp"
 
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
 #include "push/MqttPush.hpp"
 
 #include "accounts/Tokens.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "push/DynSecReply.hpp"
 #include "push/PushMessage.hpp"
 
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <fmt/format.h>
 

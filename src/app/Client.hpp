@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Container.hpp"
+#include "stores/Container.hpp"
 #include "app/Settings.hpp"
 
 #include <atomic>

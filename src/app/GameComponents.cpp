@@ -1,6 +1,6 @@
 #include "app/GameComponents.hpp"
 
-#include "app/StoreComponent.hpp"
+#include "stores/StoreComponent.hpp"
 #include "app/SyncContext.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"

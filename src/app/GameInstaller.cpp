@@ -1,9 +1,9 @@
 #include "app/GameInstaller.hpp"
 
-#include "app/Config.hpp"
-#include "app/StoreComponent.hpp"
+#include "models/Config.hpp"
+#include "stores/StoreComponent.hpp"
 #include "app/SyncContext.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransport.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,9 @@
 #include "app/SyncContext.hpp"
 
-#include "async/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Scene.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 namespace ff {
@@ -50,7 +51,7 @@ void SyncContext::drain() {
       action();
     } catch (...) {
       // One failing action must not keep the others (or the frame) from running.
-      log::errorf("SyncContext action: {}", reactive::describe(std::current_exception()));
+      log::errorf("SyncContext action: {}", log::describe(std::current_exception()));
     }
   }
 }

@@ -3,7 +3,7 @@
 
 #include "app/Client.hpp"
 #include "app/Settings.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <atomic>
 #include <csignal>

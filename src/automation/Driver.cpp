@@ -1,6 +1,6 @@
 #include "automation/Driver.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "automation/CommandLine.hpp"
 #include "automation/TreeDump.hpp"
 #include "engine/Dropdown.hpp"

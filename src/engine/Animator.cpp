@@ -1,6 +1,6 @@
 #include "engine/Animator.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/LayoutError.hpp"
 #include "engine/Settings.hpp"

@@ -1,10 +1,11 @@
 #include "engine/Behaviour.hpp"
 
-#include "async/Log.hpp"
 #include "engine/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Scene.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <stdexcept>
@@ -50,7 +51,7 @@ void Behaviour::guarded(std::string_view hook, F&& body) {
     body();
   } catch (...) {
     log::errorf("{} {} on {}: {}", typeName(), hook, gameObject().path(),
-                reactive::describe(std::current_exception()));
+                log::describe(std::current_exception()));
   }
 }
 

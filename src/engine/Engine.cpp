@@ -1,7 +1,7 @@
 #include "engine/Engine.hpp"
 
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "async/Log.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Lifetime.hpp"
 #include "reactive/Reaction.hpp"
 
@@ -43,7 +44,7 @@ class Event {
       try {
         (*slot.handler)(args...);
       } catch (...) {
-        log::errorf("{} handler: {}", name_, reactive::describe(std::current_exception()));
+        log::errorf("{} handler: {}", name_, log::describe(std::current_exception()));
       }
     }
   }

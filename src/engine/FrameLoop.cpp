@@ -1,10 +1,11 @@
 #include "engine/FrameLoop.hpp"
 
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
 #include "engine/Input.hpp"
 #include "engine/Preferences.hpp"
 #include "engine/SceneManager.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ void FrameLoop::guarded(const char* what, F&& step) {
   try {
     step();
   } catch (...) {
-    log::errorf("frame {}: {}: {}", frames_, what, reactive::describe(std::current_exception()));
+    log::errorf("frame {}: {}: {}", frames_, what, log::describe(std::current_exception()));
   }
 }
 

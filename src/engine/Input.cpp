@@ -1,6 +1,5 @@
 #include "engine/Input.hpp"
 
-#include "async/Log.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/CanvasGroup.hpp"
 #include "engine/Dropdown.hpp"
@@ -13,6 +12,8 @@
 #include "engine/ScrollList.hpp"
 #include "engine/Selectable.hpp"
 #include "engine/Slider.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <cmath>
@@ -68,7 +69,7 @@ void deliver(GameObject& object, Which which, Vec2 position) {
       }
     } catch (...) {
       log::errorf("{} pointer handler on {}: {}", c->typeName(), object.path(),
-                  reactive::describe(std::current_exception()));
+                  log::describe(std::current_exception()));
     }
   }
 }

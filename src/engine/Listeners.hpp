@@ -1,6 +1,7 @@
 #pragma once
 
-#include "async/Log.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ class Listeners {
       try {
         (*entry.handler)(args...);
       } catch (...) {
-        log::errorf("{} handler: {}", event, reactive::describe(std::current_exception()));
+        log::errorf("{} handler: {}", event, log::describe(std::current_exception()));
       }
     }
   }

@@ -1,6 +1,6 @@
 #include "engine/Preferences.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/JsonValue.hpp"
 #include "engine/Resources.hpp"
 

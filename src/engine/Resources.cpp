@@ -1,6 +1,6 @@
 #include "engine/Resources.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/LayoutError.hpp"
 
 #include <fmt/format.h>

@@ -1,11 +1,12 @@
 #include "engine/Scene.hpp"
 
-#include "async/Log.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/LayoutError.hpp"
 #include "engine/ObjectPath.hpp"
 #include "engine/PhysicsWorld.hpp"
 #include "engine/RefBinder.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <fmt/format.h>
@@ -140,7 +141,7 @@ void Scene::update(double deltaSeconds) {
       c->update(deltaSeconds);
     } catch (...) {
       log::errorf("{} update on {}: {}", c->typeName(), c->gameObject().path(),
-                  reactive::describe(std::current_exception()));
+                  log::describe(std::current_exception()));
     }
   }
   if (physics_) physics_->step(deltaSeconds);

@@ -1,6 +1,6 @@
 #include "engine/SceneManager.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/LayoutBuilder.hpp"
 #include "engine/LayoutError.hpp"
 

@@ -7,7 +7,7 @@
 #include "models/WireTypes.hpp"
 
 // Account wire records. Field names are the JSON keys, letter for letter; the codec
-// (net/json) matches them without regard to letter case. Each record lists its fields once in fields().
+// (src/json) matches them without regard to letter case. Each record lists its fields once in fields().
 namespace ff {
 
 // Success flag and message of a whole response body.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Value types that wire records hold besides numbers, texts and records. They know nothing of JSON
-// parsing; the codec in net/json reads and writes them.
+// parsing; the codec in src/json reads and writes them.
 namespace ff {
 
 // A date and time as the server sent it. ISO 8601 text ("2024-03-05T10:20:30.123Z", a space instead

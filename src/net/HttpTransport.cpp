@@ -1,8 +1,9 @@
 #include "net/HttpTransport.hpp"
 
-#include "async/Log.hpp"
+#include "json/Redact.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
-#include "net/json/Redact.hpp"
 
 namespace ff {
 
@@ -49,7 +50,7 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
 }
 
 void HttpTransport::rethrowAsTransportError(std::exception_ptr error) {
-  const std::string text = reactive::describe(error);
+  const std::string text = log::describe(error);
   log::debugf("HttpTransport: {}", text);
   throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure, text, error);
 }

@@ -4,9 +4,9 @@
 #include "models/Ref.hpp"
 #include "net/HttpRequest.hpp"
 #include "net/HttpTransportExcepton.hpp"
-#include "net/HttpTransportResponse.hpp"
+#include "models/HttpTransportResponse.hpp"
 #include "net/Parameters.hpp"
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <cstdint>
 #include <functional>

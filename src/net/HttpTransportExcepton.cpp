@@ -1,6 +1,6 @@
 #include "net/HttpTransportExcepton.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <simdjson.h>
 

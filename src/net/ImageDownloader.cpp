@@ -1,6 +1,7 @@
 #include "net/ImageDownloader.hpp"
 
-#include "async/Log.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
 #include <algorithm>
@@ -276,7 +277,7 @@ void ImageDownloader::poll() {
   pool_.poll();
   tasks_.remove_if([](const async::Task<void>& task) {
     if (!task.done()) return false;
-    if (auto error = task.error()) log::errorf("picture download: {}", reactive::describe(error));
+    if (auto error = task.error()) log::errorf("picture download: {}", log::describe(error));
     return true;
   });
 }

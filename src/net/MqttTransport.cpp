@@ -1,7 +1,7 @@
 #include "net/MqttTransport.hpp"
 
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "net/MqttTransportHandler.hpp"
 

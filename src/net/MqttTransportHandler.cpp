@@ -1,8 +1,8 @@
 #include "net/MqttTransportHandler.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "models/PushModels.hpp"
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 namespace ff {
 

@@ -1,6 +1,6 @@
 #include "net/Parameters.hpp"
 
-#include "net/json/Writer.hpp"
+#include "json/Writer.hpp"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #include "reactive/Reaction.hpp"
 
-#include "async/Log.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Atom.hpp"
 #include "reactive/Pool.hpp"
 
@@ -85,10 +86,10 @@ void Reaction::run() {
       if (onError_) {
         onError_(error);
       } else {
-        log::errorf("{}: {}", name_, describe(error));
+        log::errorf("{}: {}", name_, log::describe(error));
       }
     } catch (...) {
-      log::errorf("{}: the error handler failed: {}", name_, describe(std::current_exception()));
+      log::errorf("{}: the error handler failed: {}", name_, log::describe(std::current_exception()));
     }
   }
   if (disposed_) {
@@ -144,16 +145,5 @@ void flush() {
 }
 
 bool pending() { return !gTracker.queue.empty(); }
-
-std::string describe(std::exception_ptr error) {
-  if (!error) return "no error";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace ff::reactive

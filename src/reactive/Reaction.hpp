@@ -95,7 +95,5 @@ void flush();
 // True when some reaction is queued for the next flush.
 bool pending();
 
-// Text of an exception for log lines: its what() or "unknown error".
-std::string describe(std::exception_ptr error);
 
 }  // namespace ff::reactive

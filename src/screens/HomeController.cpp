@@ -1,6 +1,6 @@
 #include "screens/HomeController.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/RefBinder.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Container.hpp"
+#include "stores/Container.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/Button.hpp"
 #include "engine/Handle.hpp"

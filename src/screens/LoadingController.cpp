@@ -1,8 +1,8 @@
 #include "screens/LoadingController.hpp"
 
-#include "app/Config.hpp"
+#include "models/Config.hpp"
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"

@@ -1,7 +1,7 @@
 #include "screens/LoginController.hpp"
 
-#include "app/Config.hpp"
-#include "app/StoreComponent.hpp"
+#include "models/Config.hpp"
+#include "stores/StoreComponent.hpp"
 #include "async/Spawn.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"

@@ -1,5 +1,6 @@
 #include "stores/Action.hpp"
 
+#include "log/Describe.hpp"
 #include "reactive/Reaction.hpp"
 
 namespace ff::action::detail {
@@ -39,7 +40,7 @@ void finish(const Target& target) {
 }
 
 void logOtherFailure(const char* what, std::exception_ptr error) {
-  log::errorf("{}: {}", what, reactive::describe(error));
+  log::errorf("{}: {}", what, log::describe(error));
 }
 
 }  // namespace ff::action::detail

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "async/Task.hpp"
 #include "models/Ref.hpp"

@@ -1,7 +1,7 @@
 #include "stores/HomeStore.hpp"
 
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "engine/Preferences.hpp"
 #include "stores/Action.hpp"

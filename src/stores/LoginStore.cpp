@@ -1,11 +1,11 @@
 #include "stores/LoginStore.hpp"
 
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 #include "engine/Preferences.hpp"
 #include "models/LoginModels.hpp"
 #include "net/HttpTransport.hpp"
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 #include "stores/Action.hpp"
 
 namespace ff {

@@ -1,6 +1,6 @@
 #include "widgets/AudioManager.hpp"
 
-#include "app/Config.hpp"
+#include "models/Config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/RefBinder.hpp"
 #include "engine/Scene.hpp"

@@ -1,7 +1,7 @@
 #include "widgets/FadeEffect.hpp"
 
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "engine/CanvasGroup.hpp"
 #include "engine/GameObject.hpp"

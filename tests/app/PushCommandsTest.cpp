@@ -1,5 +1,5 @@
-#include "app/Config.hpp"
-#include "app/Container.hpp"
+#include "models/Config.hpp"
+#include "stores/Container.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameInstaller.hpp"
 #include "app/Settings.hpp"

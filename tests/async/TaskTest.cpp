@@ -1,5 +1,5 @@
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "async/Spawn.hpp"
 #include "async/Task.hpp"
 

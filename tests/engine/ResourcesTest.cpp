@@ -1,4 +1,4 @@
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/Resources.hpp"
 #include "EngineFixture.hpp"
 

@@ -15,8 +15,8 @@
 #include "models/WarriorModels.hpp"
 #include "models/request/FilterAndSortInventory.hpp"
 #include "models/request/FilterAndSortShop.hpp"
-#include "net/HttpTransportResponse.hpp"
-#include "net/json/Codec.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "json/Codec.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary payloads to the push channel's dispatcher, as a broker could deliver them. It must
 // never crash or throw, and a command runs only for a payload whose data names it exactly.
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "net/MqttTransportHandler.hpp"
 
 #include <cstddef>

@@ -12,8 +12,8 @@
 #include "models/LoginModels.hpp"
 #include "models/ShopModels.hpp"
 #include "models/WarriorModels.hpp"
-#include "net/HttpTransportResponse.hpp"
-#include "net/json/Codec.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "json/Codec.hpp"
 
 namespace ff {
 namespace {

@@ -1,5 +1,5 @@
 #include "async/Executor.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
 #include "support/TcpProxy.hpp"

@@ -1,4 +1,5 @@
-#include "async/Log.hpp"
+#include "log/Describe.hpp"
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 #include "reactive/State.hpp"
 
@@ -123,7 +124,7 @@ TEST_F(ReactionTest, AnErrorGoesToTheHandlerAndTheReactionKeepsItsDependencies) 
   reaction(store, [&] {
     ++runs;
     if (state.count.get() == 1) throw std::runtime_error("body failed");
-  }, [&](std::exception_ptr e) { errors.push_back(describe(e)); }, "failing");
+  }, [&](std::exception_ptr e) { errors.push_back(log::describe(e)); }, "failing");
   int otherRuns = 0;
   reaction(store, [&] { (void)state.count.get(); ++otherRuns; }, nullptr, "other");
 

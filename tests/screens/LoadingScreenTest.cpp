@@ -1,5 +1,5 @@
 #include "ScreenFixture.hpp"
-#include "app/Config.hpp"
+#include "models/Config.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/WarriorStore.hpp"
 

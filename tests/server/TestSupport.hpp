@@ -11,11 +11,11 @@
 #include "models/LoginModels.hpp"
 #include "models/ShopModels.hpp"
 #include "models/WarriorModels.hpp"
-#include "net/HttpTransportResponse.hpp"
+#include "models/HttpTransportResponse.hpp"
 #include "store/Items.hpp"
 #include "store/Users.hpp"
 #include "net/Parameters.hpp"
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <httplib.h>
 

@@ -1,5 +1,5 @@
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 #include "engine/Preferences.hpp"
 #include "stores/HomeStore.hpp"
 #include "support/LoopbackServer.hpp"

@@ -1,5 +1,5 @@
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 #include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
 #include "stores/LoginStore.hpp"

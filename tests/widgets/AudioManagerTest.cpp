@@ -1,6 +1,6 @@
 #include "WidgetFixture.hpp"
 
-#include "app/Config.hpp"
+#include "models/Config.hpp"
 #include "engine/AudioSource.hpp"
 #include "engine/Button.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "widgets/AudioManager.hpp"

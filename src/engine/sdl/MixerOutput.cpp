@@ -1,6 +1,6 @@
 #include "engine/sdl/MixerOutput.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/sdl/Platform.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/sdl/AudioSystem.hpp"

@@ -1,6 +1,6 @@
 #include "engine/sdl/SilentOutput.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/sdl/SdlHandles.hpp"
 
 namespace ff::engine::sdl {

@@ -1,6 +1,6 @@
 #include "engine/sdl/TextPainter.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "engine/sdl/Display.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/sdl/TextureCache.hpp"
 
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <SDL_image.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "screens/panels/ErrorDialogController.hpp"
 
-#include "app/Config.hpp"
-#include "async/Log.hpp"
+#include "models/Config.hpp"
+#include "log/Log.hpp"
 #include "engine/GameObject.hpp"
 #include "screens/Widgets.hpp"
 

@@ -2,7 +2,7 @@
 // step, so driver scripts can be tried before the game's own screens exist.
 
 #include "FixtureControllers.hpp"
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
 #include "engine/sdl/Platform.hpp"

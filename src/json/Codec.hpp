@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "models/WireTypes.hpp"
-#include "net/json/DecodeError.hpp"
-#include "net/json/FieldTable.hpp"
-#include "net/json/Redact.hpp"
-#include "net/json/Writer.hpp"
+#include "json/DecodeError.hpp"
+#include "json/FieldTable.hpp"
+#include "json/Redact.hpp"
+#include "json/Writer.hpp"
 
 // The JSON codec: simdjson (On-Demand) reads, Writer writes. A record lists its fields once,
 //

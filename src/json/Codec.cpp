@@ -1,4 +1,4 @@
-#include "net/json/Codec.hpp"
+#include "json/Codec.hpp"
 
 #include <algorithm>
 

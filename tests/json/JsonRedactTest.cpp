@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/json/Redact.hpp"
+#include "json/Redact.hpp"
 
 namespace ff::json {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "net/HttpTransportResponse.hpp"
-#include "net/json/Codec.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "json/Codec.hpp"
 
 namespace ff::json {
 namespace {

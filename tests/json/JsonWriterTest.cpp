@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "net/json/Writer.hpp"
+#include "json/Writer.hpp"
 
 namespace ff::json {
 namespace {

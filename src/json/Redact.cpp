@@ -1,4 +1,4 @@
-#include "net/json/Redact.hpp"
+#include "json/Redact.hpp"
 
 namespace ff::json {
 namespace {

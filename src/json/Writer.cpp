@@ -1,4 +1,4 @@
-#include "net/json/Writer.hpp"
+#include "json/Writer.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "async/Log.hpp"
+#include "log/Log.hpp"
 
 #include <atomic>
 #include <cstdio>
