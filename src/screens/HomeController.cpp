@@ -179,7 +179,7 @@ void HomeController::connectHandlers() {
 void HomeController::createReactions() {
   // Each reaction is registered on its state object's lifetime and on this controller's, so none
   // runs after the screen's widgets are gone.
-  auto watch = [this](reactive::StateBase& state, void (HomeController::*body)(), const char* name) {
+  auto watch = [this](const reactive::StateBase& state, void (HomeController::*body)(), const char* name) {
     reactive::reaction(state.Lifetime(), lifetime(), [this, body] { (this->*body)(); }, ignoreError, name);
   };
   watch(*nameCharacterState_, &HomeController::onNameCharacterState, "nameCharacterState");
@@ -189,7 +189,7 @@ void HomeController::createReactions() {
   watch(walletStore_->WalletStorageState, &HomeController::onWalletStorageState, "walletStorageState");
   watch(*warriorState_, &HomeController::onListWarriorState, "listWarriorState");
   // The flag object of this visit: a screen left with ResetState comes back to a fresh one.
-  HomeDialogState& flags = homeDialogStore_->State();
+  const HomeDialogState& flags = homeDialogStore_->State();
   reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, ignoreError,
                      "home dialog");
 }
@@ -197,12 +197,12 @@ void HomeController::createReactions() {
 // Reactions.
 
 void HomeController::onNameCharacterState() {
-  NameCharacterState& state = *nameCharacterState_;
+  const NameCharacterState& state = *nameCharacterState_;
   loading_->setActive(state.Loading.get());
   const std::optional<bool> success = state.Success.get();
   if (success == false) {
     ShowDialogError(state.Message.get());
-    state.Message = "";
+    nameCharacterStore_->clearFailureText();
     return;
   }
   const Ref<WarriorModel> renamed = state.Warrior.get();
@@ -214,14 +214,13 @@ void HomeController::onNameCharacterState() {
   if (const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get()) {
     Ref<WarriorModel> copy = main->ShallowCopy();
     copy->heroName = renamed->heroName;
-    characterMainStore_->State.Warrior = copy;
+    characterMainStore_->setMain(copy);
   }
-  state.Success = std::nullopt;
-  state.Warrior = nullptr;
+  nameCharacterStore_->forgetRename();
 }
 
 void HomeController::onCharacterMainState() {
-  CharacterMainState& state = characterMainStore_->State;
+  const CharacterMainState& state = characterMainStore_->State;
   loading_->setActive(state.Loading.get());
   const std::optional<bool> success = state.Success.get();
   if (success == true) {
@@ -229,30 +228,30 @@ void HomeController::onCharacterMainState() {
     DisplayCharacter(state.Warrior.get());
   } else if (success == false) {
     ShowDialogError(state.Message.get());
-    state.Message = "";
+    characterMainStore_->clearFailureText();
   }
 }
 
 void HomeController::onRankUserState() {
-  RankUserState& state = rankUserStore_->State;
+  const RankUserState& state = rankUserStore_->State;
   loading_->setActive(state.Loading.get());
   const std::optional<bool> success = state.Success.get();
   if (success == true) {
     if (const Ref<RankUserModel>& rank = state.RankUser.get()) rankUser_->setText(std::to_string(rank->rank));
   } else if (success == false) {
     ShowDialogError(state.Message.get());
-    state.Message = "";
+    rankUserStore_->clearFailureText();
   }
 }
 
 void HomeController::onWalletState() {
-  WalletState& state = walletStore_->State;
+  const WalletState& state = walletStore_->State;
   if (state.Success.get() != true) return;
   if (const Ref<WalletModel>& wallet = state.Wallet.get()) coinNumber_->setText(screens::realText(wallet->balance));
 }
 
 void HomeController::onWalletStorageState() {
-  WalletStorageState& state = walletStore_->WalletStorageState;
+  const WalletStorageState& state = walletStore_->WalletStorageState;
   if (state.Success.get() != true) return;
   if (const Ref<WalletStorageModel>& storage = state.WalletStorage.get()) {
     vexoNumber_->setText(std::to_string(storage->totalVexo));
@@ -261,7 +260,7 @@ void HomeController::onWalletStorageState() {
 }
 
 void HomeController::onListWarriorState() {
-  WarriorState& state = *warriorState_;
+  const WarriorState& state = *warriorState_;
   loading_->setActive(state.Loading.get());
   const std::optional<bool> success = state.Success.get();
   if (success == true) {
@@ -276,11 +275,11 @@ void HomeController::onListWarriorState() {
     }
   } else if (success == false) {
     ShowDialogError(state.Message.get());
-    state.Message = "";
+    warriorStore_->clearFailureText();
   }
 }
 
-void HomeController::onHomeDialogState(HomeDialogState& flags) {
+void HomeController::onHomeDialogState(const HomeDialogState& flags) {
   dialogProfile_->setActive(flags.IsShowProfileDialog.get());
   dialogList_[0]->setActive(flags.IsShowSettingDialog.get());
   dialogList_[1]->setActive(flags.IsShowShopDialog.get());

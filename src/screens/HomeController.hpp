@@ -85,7 +85,7 @@ class HomeController final : public engine::Behaviour {
   void onWalletState();
   void onWalletStorageState();
   void onListWarriorState();
-  void onHomeDialogState(HomeDialogState& flags);
+  void onHomeDialogState(const HomeDialogState& flags);
 
   // Injected.
   NameCharacterStore* nameCharacterStore_ = nullptr;
@@ -100,8 +100,8 @@ class HomeController final : public engine::Behaviour {
   ImageDownloader* imageDownloader_ = nullptr;  // none in a client without a picture cache
 
   // Taken when the screen becomes active.
-  NameCharacterState* nameCharacterState_ = nullptr;
-  WarriorState* warriorState_ = nullptr;
+  const NameCharacterState* nameCharacterState_ = nullptr;
+  const WarriorState* warriorState_ = nullptr;
 
   // Set in the layout.
   std::vector<engine::Handle<ChangeButtonSprite>> changeButtonList_;

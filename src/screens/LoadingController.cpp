@@ -97,7 +97,7 @@ void LoadingController::ChangeProgress() {
 // they capture nothing of this screen.
 
 void LoadingController::watchWallet() {
-  WalletState& state = walletStore_->State;
+  const WalletState& state = walletStore_->State;
   engine::Preferences& prefs = scene().engine().prefs();
   reactive::reaction(
       state.Lifetime(),
@@ -113,7 +113,7 @@ void LoadingController::watchWallet() {
 }
 
 void LoadingController::watchProfile() {
-  ProfileState& state = profileStore_->State;
+  const ProfileState& state = profileStore_->State;
   engine::Preferences& prefs = scene().engine().prefs();
   ImageDownloader* pictures = imageDownloader_;
   reactive::reaction(
@@ -130,8 +130,8 @@ void LoadingController::watchProfile() {
 }
 
 void LoadingController::watchWarriors() {
-  WarriorState& state = warriorStore_->State;
-  CharacterMainState& main = characterMainStore_->State;
+  const WarriorState& state = warriorStore_->State;
+  CharacterMainStore& main = *characterMainStore_;
   reactive::reaction(
       state.Lifetime(),
       [&state, &main] {
@@ -143,15 +143,11 @@ void LoadingController::watchWarriors() {
         // Every default warrior is written in turn, so the last one in list order wins.
         for (const Ref<WarriorModel>& warrior : *list) {
           if (warrior && warrior->isDefault == 1) {
-            main.Warrior = warrior;
-            main.Success = true;
+            main.chooseMain(warrior);
             found = true;
           }
         }
-        if (!found) {
-          main.Warrior = nullptr;
-          main.Success = true;
-        }
+        if (!found) main.chooseMain(nullptr);
       },
       [](std::exception_ptr) {}, "listWarriorState");
 }

@@ -96,13 +96,13 @@ void LoginController::onLoginState() {
   }
   const std::string message = loginState_->Message.get();
   if (message == Config::NETWORK_ERROR) {
-    loginState_->Message = "";
+    loginStore_->clearFailureText();
     shown_ = Shown::Network;
     errorNetwork_->setActive(true);
     return;
   }
   if (message.empty() && shown_ == Shown::Network) return;
-  if (message == Config::ERROR) loginState_->Message = "";
+  if (message == Config::ERROR) loginStore_->clearFailureText();
   shown_ = Shown::Invalidate;
   invalidate_->setActive(true);
 }

@@ -46,7 +46,7 @@ class LoginController final : public engine::Behaviour {
   void onLoginState();
 
   LoginStore* loginStore_ = nullptr;
-  LoginState* loginState_ = nullptr;
+  const LoginState* loginState_ = nullptr;
   engine::Handle<engine::InputField> userNameInput_;  // "UF_Input"
   engine::Handle<engine::InputField> passwordInput_;  // "PF_Input"
   engine::Handle<engine::AudioSource> soundBackground_;  // "Sound_BG"

@@ -13,4 +13,13 @@ void CharacterMainStore::getCharacterMain() {
                 "CharacterMainStore.getCharacterMain");
 }
 
+void CharacterMainStore::clearFailureText() { state_.Message = ""; }
+
+void CharacterMainStore::setMain(const Ref<WarriorModel>& warrior) { state_.Warrior = warrior; }
+
+void CharacterMainStore::chooseMain(const Ref<WarriorModel>& warrior) {
+  state_.Warrior = warrior;
+  state_.Success = true;
+}
+
 }  // namespace ff

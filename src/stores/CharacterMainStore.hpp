@@ -23,8 +23,16 @@ class CharacterMainStore {
   CharacterMainStore& operator=(const CharacterMainStore&) = delete;
 
   void getCharacterMain();
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
+  // Replaces the held main warrior with `warrior` (a new record, such as a ShallowCopy with a new
+  // name), leaving the outcome as it is.
+  void setMain(const Ref<WarriorModel>& warrior);
+  // Takes `warrior` (null: none) as the main warrior found in a loaded roster: the record, then a
+  // successful outcome, as if it had been loaded itself.
+  void chooseMain(const Ref<WarriorModel>& warrior);
 
-  CharacterMainState& State = state_;
+  const CharacterMainState& State = state_;
 
  private:
   HttpTransport& http_;

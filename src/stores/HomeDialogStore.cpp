@@ -4,46 +4,46 @@ namespace ff {
 
 // The toggle reads without subscribing: called from a reaction body it must not make that reaction
 // depend on the menu it flips.
-void HomeDialogStore::ToggleMenu() { State().IsShowMenu = !State().IsShowMenu.peek(); }
-void HomeDialogStore::ShowMenu() { State().IsShowMenu = true; }
-void HomeDialogStore::HideMenu() { State().IsShowMenu = false; }
-void HomeDialogStore::ShowProfile() { State().IsShowProfileDialog = true; }
-void HomeDialogStore::HideProfile() { State().IsShowProfileDialog = false; }
-void HomeDialogStore::ShowChangeName() { State().IsShowChangeNameDialog = true; }
-void HomeDialogStore::HideChangeName() { State().IsShowChangeNameDialog = false; }
-void HomeDialogStore::ShowCharacter() { State().IsShowCharacterDialog = true; }
-void HomeDialogStore::HideCharacter() { State().IsShowCharacterDialog = false; }
-void HomeDialogStore::ShowLevelUpdate() { State().IsShowLevelUpgrade = true; }
-void HomeDialogStore::HideLevelUpdate() { State().IsShowLevelUpgrade = false; }
+void HomeDialogStore::ToggleMenu() { flags().IsShowMenu = !flags().IsShowMenu.peek(); }
+void HomeDialogStore::ShowMenu() { flags().IsShowMenu = true; }
+void HomeDialogStore::HideMenu() { flags().IsShowMenu = false; }
+void HomeDialogStore::ShowProfile() { flags().IsShowProfileDialog = true; }
+void HomeDialogStore::HideProfile() { flags().IsShowProfileDialog = false; }
+void HomeDialogStore::ShowChangeName() { flags().IsShowChangeNameDialog = true; }
+void HomeDialogStore::HideChangeName() { flags().IsShowChangeNameDialog = false; }
+void HomeDialogStore::ShowCharacter() { flags().IsShowCharacterDialog = true; }
+void HomeDialogStore::HideCharacter() { flags().IsShowCharacterDialog = false; }
+void HomeDialogStore::ShowLevelUpdate() { flags().IsShowLevelUpgrade = true; }
+void HomeDialogStore::HideLevelUpdate() { flags().IsShowLevelUpgrade = false; }
 
 void HomeDialogStore::ShowInventory() {
-  State().IsShowInventoryDialog = true;
-  State().IsShowMenu = false;
+  flags().IsShowInventoryDialog = true;
+  flags().IsShowMenu = false;
 }
-void HomeDialogStore::HideInventory() { State().IsShowInventoryDialog = false; }
+void HomeDialogStore::HideInventory() { flags().IsShowInventoryDialog = false; }
 
 void HomeDialogStore::ShowSetting() {
-  State().IsShowSettingDialog = true;
-  State().IsShowMenu = false;
+  flags().IsShowSettingDialog = true;
+  flags().IsShowMenu = false;
 }
-void HomeDialogStore::HideSetting() { State().IsShowSettingDialog = false; }
+void HomeDialogStore::HideSetting() { flags().IsShowSettingDialog = false; }
 
 void HomeDialogStore::ShowShop() {
-  State().IsShowShopDialog = true;
-  State().IsShowMenu = false;
+  flags().IsShowShopDialog = true;
+  flags().IsShowMenu = false;
 }
-void HomeDialogStore::HideShop() { State().IsShowShopDialog = false; }
+void HomeDialogStore::HideShop() { flags().IsShowShopDialog = false; }
 
-void HomeDialogStore::ShowPurchaseShop() { State().IsShowPurchaseShopDialog = true; }
-void HomeDialogStore::HidePurchaseShop() { State().IsShowPurchaseShopDialog = false; }
-void HomeDialogStore::ShowConfirmPurchaseShop() { State().IsShowConfirmPurchaseShopDialog = true; }
-void HomeDialogStore::HideConfirmPurchaseShop() { State().IsShowConfirmPurchaseShopDialog = false; }
+void HomeDialogStore::ShowPurchaseShop() { flags().IsShowPurchaseShopDialog = true; }
+void HomeDialogStore::HidePurchaseShop() { flags().IsShowPurchaseShopDialog = false; }
+void HomeDialogStore::ShowConfirmPurchaseShop() { flags().IsShowConfirmPurchaseShopDialog = true; }
+void HomeDialogStore::HideConfirmPurchaseShop() { flags().IsShowConfirmPurchaseShopDialog = false; }
 
 void HomeDialogStore::ShowCrafting() {
-  State().IsShowCrafting = true;
-  State().IsShowMenu = false;
+  flags().IsShowCrafting = true;
+  flags().IsShowMenu = false;
 }
-void HomeDialogStore::HideCrafting() { State().IsShowCrafting = false; }
+void HomeDialogStore::HideCrafting() { flags().IsShowCrafting = false; }
 
 void HomeDialogStore::ResetState() { state_.replace(); }
 

@@ -32,7 +32,7 @@ class HomeDialogStore {
   HomeDialogStore& operator=(const HomeDialogStore&) = delete;
 
   // The current flag object; a screen reads it anew each time it becomes active.
-  HomeDialogState& State() const { return state_.current(); }
+  const HomeDialogState& State() const { return state_.current(); }
 
   void ToggleMenu();
   void ShowMenu();
@@ -61,6 +61,8 @@ class HomeDialogStore {
   void ResetState();
 
  private:
+  HomeDialogState& flags() { return state_.current(); }
+
   reactive::Lifetime lifetime_;
   FlagStateHolder<HomeDialogState> state_{lifetime_};
 };

@@ -36,7 +36,7 @@ class HomeStore {
   // Moves the request forward; called once per frame.
   void poll() { pool_.poll(); }
 
-  HomeState& State = state_;
+  const HomeState& State = state_;
 
  private:
   async::Task<void> callHome(std::string url, std::string authorization);

@@ -2,23 +2,23 @@
 
 namespace ff {
 
-void LandDialogStore::ShowProfileLand() { State().IsShowProfileDialogLand = true; }
-void LandDialogStore::HideProfileLand() { State().IsShowProfileDialogLand = false; }
-void LandDialogStore::ShowChangeNameLand() { State().IsShowChangeNameDialogLand = true; }
-void LandDialogStore::HideChangeNameLand() { State().IsShowChangeNameDialogLand = false; }
-void LandDialogStore::ShowCharacterLand() { State().IsShowCharacterDialogLand = true; }
-void LandDialogStore::HideCharacterLand() { State().IsShowCharacterDialogLand = false; }
+void LandDialogStore::ShowProfileLand() { flags().IsShowProfileDialogLand = true; }
+void LandDialogStore::HideProfileLand() { flags().IsShowProfileDialogLand = false; }
+void LandDialogStore::ShowChangeNameLand() { flags().IsShowChangeNameDialogLand = true; }
+void LandDialogStore::HideChangeNameLand() { flags().IsShowChangeNameDialogLand = false; }
+void LandDialogStore::ShowCharacterLand() { flags().IsShowCharacterDialogLand = true; }
+void LandDialogStore::HideCharacterLand() { flags().IsShowCharacterDialogLand = false; }
 
 void LandDialogStore::ShowInventoryLand() {
-  State().IsShowInventoryDialogLand = true;
-  State().IsShowCharacterDialogLand = false;
+  flags().IsShowInventoryDialogLand = true;
+  flags().IsShowCharacterDialogLand = false;
 }
-void LandDialogStore::HideInventoryLand() { State().IsShowInventoryDialogLand = false; }
+void LandDialogStore::HideInventoryLand() { flags().IsShowInventoryDialogLand = false; }
 
-void LandDialogStore::ShowWareHouseLand() { State().IsShowWareHouseDialogLand = true; }
-void LandDialogStore::HideWareHouseLand() { State().IsShowWareHouseDialogLand = false; }
-void LandDialogStore::ShowLvUpgradeLand() { State().IsShowLvUpgradeDialogLand = true; }
-void LandDialogStore::HideLvUpgradeLand() { State().IsShowLvUpgradeDialogLand = false; }
+void LandDialogStore::ShowWareHouseLand() { flags().IsShowWareHouseDialogLand = true; }
+void LandDialogStore::HideWareHouseLand() { flags().IsShowWareHouseDialogLand = false; }
+void LandDialogStore::ShowLvUpgradeLand() { flags().IsShowLvUpgradeDialogLand = true; }
+void LandDialogStore::HideLvUpgradeLand() { flags().IsShowLvUpgradeDialogLand = false; }
 
 void LandDialogStore::ResetState() { state_.replace(); }
 

@@ -25,7 +25,7 @@ class LandDialogStore {
   LandDialogStore& operator=(const LandDialogStore&) = delete;
 
   // The current flag object; a screen reads it anew each time it becomes active.
-  LandDialogState& State() const { return state_.current(); }
+  const LandDialogState& State() const { return state_.current(); }
 
   void ShowProfileLand();
   void HideProfileLand();
@@ -43,6 +43,8 @@ class LandDialogStore {
   void ResetState();
 
  private:
+  LandDialogState& flags() { return state_.current(); }
+
   reactive::Lifetime lifetime_;
   FlagStateHolder<LandDialogState> state_{lifetime_};
 };

@@ -38,4 +38,6 @@ async::Task<void> LoginStore::Login(std::string email, std::string password) {
   co_await action::run(action::on(state_), options, call, write, "LoginStore.Login");
 }
 
+void LoginStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

@@ -28,8 +28,10 @@ class LoginStore {
 
   // `email` is what the user typed into the user-name field; it is sent as the user name.
   async::Task<void> Login(std::string email, std::string password);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
-  LoginState& State = state_;
+  const LoginState& State = state_;
 
  private:
   HttpTransport& http_;

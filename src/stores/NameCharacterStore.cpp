@@ -19,4 +19,11 @@ void NameCharacterStore::changeNameCharacter(std::string uniqueNumber, std::stri
                 "NameCharacterStore.changeNameCharacter");
 }
 
+void NameCharacterStore::clearFailureText() { state_.Message = ""; }
+
+void NameCharacterStore::forgetRename() {
+  state_.Success = std::nullopt;
+  state_.Warrior = nullptr;
+}
+
 }  // namespace ff

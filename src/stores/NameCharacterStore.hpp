@@ -23,8 +23,12 @@ class NameCharacterStore {
   NameCharacterStore& operator=(const NameCharacterStore&) = delete;
 
   void changeNameCharacter(std::string uniqueNumber, std::string name, bool showLoading);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
+  // Forgets a rename the screens have taken in (its outcome, then its record), so it is taken in once.
+  void forgetRename();
 
-  NameCharacterState& State = state_;
+  const NameCharacterState& State = state_;
 
  private:
   HttpTransport& http_;

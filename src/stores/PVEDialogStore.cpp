@@ -2,21 +2,21 @@
 
 namespace ff {
 
-void PVEDialogStore::ShowProfilePVE() { State().IsShowProfileDialogPVE = true; }
-void PVEDialogStore::HideProfilePVE() { State().IsShowProfileDialogPVE = false; }
-void PVEDialogStore::ShowChangeNamePVE() { State().IsShowChangeNameDialogPVE = true; }
-void PVEDialogStore::HideChangeNamePVE() { State().IsShowChangeNameDialogPVE = false; }
-void PVEDialogStore::ShowCharacterPVE() { State().IsShowCharacterDialogPVE = true; }
-void PVEDialogStore::HideCharacterPVE() { State().IsShowCharacterDialogPVE = false; }
+void PVEDialogStore::ShowProfilePVE() { flags().IsShowProfileDialogPVE = true; }
+void PVEDialogStore::HideProfilePVE() { flags().IsShowProfileDialogPVE = false; }
+void PVEDialogStore::ShowChangeNamePVE() { flags().IsShowChangeNameDialogPVE = true; }
+void PVEDialogStore::HideChangeNamePVE() { flags().IsShowChangeNameDialogPVE = false; }
+void PVEDialogStore::ShowCharacterPVE() { flags().IsShowCharacterDialogPVE = true; }
+void PVEDialogStore::HideCharacterPVE() { flags().IsShowCharacterDialogPVE = false; }
 
 void PVEDialogStore::ShowInventoryPVE() {
-  State().IsShowInventoryDialogPVE = true;
-  State().IsShowCharacterDialogPVE = false;
+  flags().IsShowInventoryDialogPVE = true;
+  flags().IsShowCharacterDialogPVE = false;
 }
-void PVEDialogStore::HideInventoryPVE() { State().IsShowInventoryDialogPVE = false; }
+void PVEDialogStore::HideInventoryPVE() { flags().IsShowInventoryDialogPVE = false; }
 
-void PVEDialogStore::ShowEnergyPVE() { State().IsShowEnergyDialogPVE = true; }
-void PVEDialogStore::HideEnergyPVE() { State().IsShowEnergyDialogPVE = false; }
+void PVEDialogStore::ShowEnergyPVE() { flags().IsShowEnergyDialogPVE = true; }
+void PVEDialogStore::HideEnergyPVE() { flags().IsShowEnergyDialogPVE = false; }
 
 void PVEDialogStore::ResetState() { state_.replace(); }
 

@@ -24,7 +24,7 @@ class PVEDialogStore {
   PVEDialogStore& operator=(const PVEDialogStore&) = delete;
 
   // The current flag object; a screen reads it anew each time it becomes active.
-  PVEDialogState& State() const { return state_.current(); }
+  const PVEDialogState& State() const { return state_.current(); }
 
   void ShowProfilePVE();
   void HideProfilePVE();
@@ -40,6 +40,8 @@ class PVEDialogStore {
   void ResetState();
 
  private:
+  PVEDialogState& flags() { return state_.current(); }
+
   reactive::Lifetime lifetime_;
   FlagStateHolder<PVEDialogState> state_{lifetime_};
 };

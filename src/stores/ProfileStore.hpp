@@ -22,7 +22,7 @@ class ProfileStore {
 
   void getProfile();
 
-  ProfileState& State = state_;
+  const ProfileState& State = state_;
 
  private:
   HttpTransport& http_;

@@ -13,4 +13,6 @@ void RankUserStore::getRankUser() {
                 [this](const Ref<RankUserModel>& rankUser) { state_.RankUser = rankUser; }, "RankUserStore.getRankUser");
 }
 
+void RankUserStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

@@ -22,8 +22,10 @@ class RankUserStore {
   RankUserStore& operator=(const RankUserStore&) = delete;
 
   void getRankUser();
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
-  RankUserState& State = state_;
+  const RankUserState& State = state_;
 
  private:
   HttpTransport& http_;

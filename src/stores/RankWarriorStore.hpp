@@ -22,7 +22,7 @@ class RankWarriorStore {
 
   void getRankWarrior(int characterId, bool showLoading);
 
-  RankWarriorState& State = state_;
+  const RankWarriorState& State = state_;
 
  private:
   HttpTransport& http_;

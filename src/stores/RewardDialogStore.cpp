@@ -2,8 +2,8 @@
 
 namespace ff {
 
-void RewardDialogStore::ShowResultReward() { State().IsShowResultReward = true; }
-void RewardDialogStore::HideResultReward() { State().IsShowResultReward = false; }
+void RewardDialogStore::ShowResultReward() { flags().IsShowResultReward = true; }
+void RewardDialogStore::HideResultReward() { flags().IsShowResultReward = false; }
 void RewardDialogStore::ResetState() { state_.replace(); }
 
 }  // namespace ff

@@ -18,7 +18,7 @@ class RewardDialogStore {
   RewardDialogStore& operator=(const RewardDialogStore&) = delete;
 
   // The current flag object; a screen reads it anew each time it becomes active.
-  RewardDialogState& State() const { return state_.current(); }
+  const RewardDialogState& State() const { return state_.current(); }
 
   void ShowResultReward();
   void HideResultReward();
@@ -26,6 +26,8 @@ class RewardDialogStore {
   void ResetState();
 
  private:
+  RewardDialogState& flags() { return state_.current(); }
+
   reactive::Lifetime lifetime_;
   FlagStateHolder<RewardDialogState> state_{lifetime_};
 };

@@ -25,7 +25,7 @@ class UpgradeCharacterStore {
 
   void upgradeCharacter(std::string uniqueNumber);
 
-  UpdateLeveCharacterState& State = state_;
+  const UpdateLeveCharacterState& State = state_;
 
  private:
   HttpTransport& http_;

@@ -22,7 +22,7 @@ class UpgradeLevelUserStore {
 
   void upgradeLevel(int userLandId);
 
-  UpgradeLevelUserState& State = state_;
+  const UpgradeLevelUserState& State = state_;
 
  private:
   HttpTransport& http_;

@@ -23,7 +23,7 @@ class UpgradeUseStore {
 
   void upgradeUser();
 
-  UpdateLeveUseState& State = state_;
+  const UpdateLeveUseState& State = state_;
 
  private:
   HttpTransport& http_;

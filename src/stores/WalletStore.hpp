@@ -31,8 +31,8 @@ class WalletStore {
   void getWallet(bool showLoading);
   void getWalletStorage();
 
-  WalletState& State = state_;
-  ff::WalletStorageState& WalletStorageState = walletStorageState_;
+  const WalletState& State = state_;
+  const ff::WalletStorageState& WalletStorageState = walletStorageState_;
 
  private:
   HttpTransport& http_;

@@ -88,4 +88,6 @@ void WarriorStore::createWarrior(BigInteger tokenId, std::string uri, bool showL
                 "WarriorStore.createWarrior");
 }
 
+void WarriorStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

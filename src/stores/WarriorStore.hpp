@@ -53,13 +53,15 @@ class WarriorStore {
   void rechargeWarriors(std::string uniqueNumber, bool showLoading);
   void equipItem(std::string uniqueNumber, int storageId, bool showLoading);
   void createWarrior(BigInteger tokenId, std::string uri, bool showLoading);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
-  WarriorState& State = state_;
-  ff::WarriorDetailState& WarriorDetailState = warriorDetailState_;
-  ff::WarriorSelectDefaultState& WarriorSelectDefaultState = warriorSelectDefaultState_;
-  ff::WarriorCreateState& WarriorCreateState = warriorCreateState_;
-  ff::RechargeWarriorState& RechargeWarriorState = rechargeWarriorState_;
-  ff::EquipItemWarriorState& EquipItemWarriorState = equipItemWarriorState_;
+  const WarriorState& State = state_;
+  const ff::WarriorDetailState& WarriorDetailState = warriorDetailState_;
+  const ff::WarriorSelectDefaultState& WarriorSelectDefaultState = warriorSelectDefaultState_;
+  const ff::WarriorCreateState& WarriorCreateState = warriorCreateState_;
+  const ff::RechargeWarriorState& RechargeWarriorState = rechargeWarriorState_;
+  const ff::EquipItemWarriorState& EquipItemWarriorState = equipItemWarriorState_;
 
  private:
   HttpTransport& http_;

@@ -99,14 +99,13 @@ TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
 
 TEST_F(GameInstallerTest, ControllersOnDifferentScreensGetTheSameStore) {
   engine::Scene first("First", 0, engine_.get());
-  StoreUser& one = buildScreen(first, "First");
-  one.store->State.Message = "written on the first screen";
+  LoginStore* const firstStore = buildScreen(first, "First").store;
   first.clear();
 
   engine::Scene second("Second", 1, engine_.get());
   StoreUser& two = buildScreen(second, "Second");
   EXPECT_EQ(two.store, &container_.get<LoginStore>());
-  EXPECT_EQ(two.store->State.Message.get(), "written on the first screen");
+  EXPECT_EQ(two.store, firstStore);
   second.clear();
 }
 

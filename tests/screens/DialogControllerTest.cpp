@@ -7,6 +7,7 @@
 #include "stores/RewardDialogStore.hpp"
 #include "stores/WarriorStore.hpp"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -17,35 +18,47 @@ using Panel = DialogController::Panel;
 
 class DialogControllerTest : public ScreenFixture {
  protected:
-  // Every flag of the four stores, by name.
-  std::vector<std::pair<std::string, reactive::Observable<bool>*>> allFlags() {
-    HomeDialogState& h = store<HomeDialogStore>().State();
-    PVEDialogState& p = store<PVEDialogStore>().State();
-    LandDialogState& l = store<LandDialogStore>().State();
-    RewardDialogState& r = store<RewardDialogStore>().State();
-    return {{"IsShowMenu", &h.IsShowMenu},
-            {"IsShowProfileDialog", &h.IsShowProfileDialog},
-            {"IsShowChangeNameDialog", &h.IsShowChangeNameDialog},
-            {"IsShowCharacterDialog", &h.IsShowCharacterDialog},
-            {"IsShowLevelUpgrade", &h.IsShowLevelUpgrade},
-            {"IsShowInventoryDialog", &h.IsShowInventoryDialog},
-            {"IsShowSettingDialog", &h.IsShowSettingDialog},
-            {"IsShowShopDialog", &h.IsShowShopDialog},
-            {"IsShowCrafting", &h.IsShowCrafting},
-            {"IsShowPurchaseShopDialog", &h.IsShowPurchaseShopDialog},
-            {"IsShowConfirmPurchaseShopDialog", &h.IsShowConfirmPurchaseShopDialog},
-            {"IsShowCharacterDialogPVE", &p.IsShowCharacterDialogPVE},
-            {"IsShowInventoryDialogPVE", &p.IsShowInventoryDialogPVE},
-            {"IsShowProfileDialogPVE", &p.IsShowProfileDialogPVE},
-            {"IsShowChangeNameDialogPVE", &p.IsShowChangeNameDialogPVE},
-            {"IsShowEnergyDialogPVE", &p.IsShowEnergyDialogPVE},
-            {"IsShowCharacterDialogLand", &l.IsShowCharacterDialogLand},
-            {"IsShowInventoryDialogLand", &l.IsShowInventoryDialogLand},
-            {"IsShowProfileDialogLand", &l.IsShowProfileDialogLand},
-            {"IsShowChangeNameDialogLand", &l.IsShowChangeNameDialogLand},
-            {"IsShowWareHouseDialogLand", &l.IsShowWareHouseDialogLand},
-            {"IsShowLvUpgradeDialogLand", &l.IsShowLvUpgradeDialogLand},
-            {"IsShowResultReward", &r.IsShowResultReward}};
+  // Every flag of the four stores, by name, with the store operation that raises it. The inventories
+  // come first and the menu last: opening an inventory closes the warrior panel, and opening some
+  // panels closes the menu.
+  struct Flag {
+    std::string name;
+    std::function<void()> show;
+    const reactive::Observable<bool>* value;
+  };
+  std::vector<Flag> allFlags() {
+    HomeDialogStore& hs = store<HomeDialogStore>();
+    const HomeDialogState& h = hs.State();
+    PVEDialogStore& ps = store<PVEDialogStore>();
+    const PVEDialogState& p = ps.State();
+    LandDialogStore& ls = store<LandDialogStore>();
+    const LandDialogState& l = ls.State();
+    RewardDialogStore& rs = store<RewardDialogStore>();
+    const RewardDialogState& r = rs.State();
+    return {
+        {"IsShowInventoryDialog", [&store = hs] { store.ShowInventory(); }, &h.IsShowInventoryDialog},
+        {"IsShowInventoryDialogPVE", [&store = ps] { store.ShowInventoryPVE(); }, &p.IsShowInventoryDialogPVE},
+        {"IsShowInventoryDialogLand", [&store = ls] { store.ShowInventoryLand(); }, &l.IsShowInventoryDialogLand},
+        {"IsShowProfileDialog", [&store = hs] { store.ShowProfile(); }, &h.IsShowProfileDialog},
+        {"IsShowChangeNameDialog", [&store = hs] { store.ShowChangeName(); }, &h.IsShowChangeNameDialog},
+        {"IsShowCharacterDialog", [&store = hs] { store.ShowCharacter(); }, &h.IsShowCharacterDialog},
+        {"IsShowLevelUpgrade", [&store = hs] { store.ShowLevelUpdate(); }, &h.IsShowLevelUpgrade},
+        {"IsShowSettingDialog", [&store = hs] { store.ShowSetting(); }, &h.IsShowSettingDialog},
+        {"IsShowShopDialog", [&store = hs] { store.ShowShop(); }, &h.IsShowShopDialog},
+        {"IsShowCrafting", [&store = hs] { store.ShowCrafting(); }, &h.IsShowCrafting},
+        {"IsShowPurchaseShopDialog", [&store = hs] { store.ShowPurchaseShop(); }, &h.IsShowPurchaseShopDialog},
+        {"IsShowConfirmPurchaseShopDialog", [&store = hs] { store.ShowConfirmPurchaseShop(); }, &h.IsShowConfirmPurchaseShopDialog},
+        {"IsShowCharacterDialogPVE", [&store = ps] { store.ShowCharacterPVE(); }, &p.IsShowCharacterDialogPVE},
+        {"IsShowProfileDialogPVE", [&store = ps] { store.ShowProfilePVE(); }, &p.IsShowProfileDialogPVE},
+        {"IsShowChangeNameDialogPVE", [&store = ps] { store.ShowChangeNamePVE(); }, &p.IsShowChangeNameDialogPVE},
+        {"IsShowEnergyDialogPVE", [&store = ps] { store.ShowEnergyPVE(); }, &p.IsShowEnergyDialogPVE},
+        {"IsShowCharacterDialogLand", [&store = ls] { store.ShowCharacterLand(); }, &l.IsShowCharacterDialogLand},
+        {"IsShowProfileDialogLand", [&store = ls] { store.ShowProfileLand(); }, &l.IsShowProfileDialogLand},
+        {"IsShowChangeNameDialogLand", [&store = ls] { store.ShowChangeNameLand(); }, &l.IsShowChangeNameDialogLand},
+        {"IsShowWareHouseDialogLand", [&store = ls] { store.ShowWareHouseLand(); }, &l.IsShowWareHouseDialogLand},
+        {"IsShowLvUpgradeDialogLand", [&store = ls] { store.ShowLvUpgradeLand(); }, &l.IsShowLvUpgradeDialogLand},
+        {"IsShowResultReward", [&store = rs] { store.ShowResultReward(); }, &r.IsShowResultReward},
+        {"IsShowMenu", [&store = hs] { store.ShowMenu(); }, &h.IsShowMenu}};
   }
 };
 
@@ -71,12 +84,15 @@ TEST_F(DialogControllerTest, CloseDialogClearsExactlyThePanelsFlagsAndHidesIt) {
     auto controller = std::make_unique<DialogController>(panel);
     controller->inject(container_);
     auto& dialog = static_cast<DialogController&>(object.addComponent(std::move(controller), engine::Activation::Now));
-    for (auto& [flag, value] : allFlags()) *value = true;
+    for (const Flag& flag : allFlags()) flag.show();
+    for (const Flag& flag : allFlags()) ASSERT_TRUE(flag.value->get()) << flag.name;
 
     dialog.CloseDialog();
 
     EXPECT_FALSE(object.activeSelf()) << name;
-    for (auto& [flag, value] : allFlags()) EXPECT_EQ(value->get(), !cleared.contains(flag)) << name << " " << flag;
+    for (const Flag& flag : allFlags()) {
+      EXPECT_EQ(flag.value->get(), !cleared.contains(flag.name)) << name << " " << flag.name;
+    }
   }
   scene.clear();
 }
@@ -113,11 +129,17 @@ TEST_F(DialogControllerTest, TheErrorDialogShowsItsMessageKeepsBodyTapsAndCloses
   }
 }
 
+// The failure text is emptied once shown; the failure itself stays, and without a text it shows
+// nothing more.
 TEST_F(DialogControllerTest, AFailureWithoutMessageShowsNoErrorDialog) {
   ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
-  store<RankUserStore>().State.Message = "";
-  store<RankUserStore>().State.Success = false;
+  routeFailure("profile/rank/detail", "No rank today");
+  store<RankUserStore>().getRankUser();
+  ASSERT_TRUE(frameUntil([&] { return visible("dialogError"); }));
+  run("tap dialogError/buttonOk");
   run("frames 3");
+  EXPECT_EQ(store<RankUserStore>().State.Success.get(), false);
+  EXPECT_EQ(store<RankUserStore>().State.Message.get(), "");
   EXPECT_FALSE(visible("dialogError"));
 }
 

@@ -40,9 +40,7 @@ class HomeScreenTest : public ScreenFixture {
   }
   std::string text(const std::string& path) { return object(path).getComponent<engine::Text>()->text(); }
   void setMain(Ref<WarriorModel> w) {
-    CharacterMainState& main = store<CharacterMainStore>().State;
-    main.Warrior = std::move(w);
-    main.Success = true;
+    store<CharacterMainStore>().chooseMain(w);
     run("frames 1");
   }
   std::vector<std::string> shownModels() {
@@ -144,7 +142,7 @@ TEST_F(HomeScreenTest, ARenameUpdatesTheNameAndClosesTheChangeNameDialogEverywhe
   EXPECT_FALSE(store<HomeDialogStore>().State().IsShowChangeNameDialog.get());
   EXPECT_FALSE(store<PVEDialogStore>().State().IsShowChangeNameDialogPVE.get());
   EXPECT_FALSE(store<LandDialogStore>().State().IsShowChangeNameDialogLand.get());
-  NameCharacterState& rename = store<NameCharacterStore>().State;
+  const NameCharacterState& rename = store<NameCharacterStore>().State;
   EXPECT_FALSE(rename.Success.get().has_value());
   EXPECT_FALSE(rename.Warrior.get());
   // The main warrior is a new record with the new name; the old one is untouched.

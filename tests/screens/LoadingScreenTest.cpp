@@ -37,11 +37,11 @@ TEST_F(LoadingScreenTest, PicksTheLastDefaultWarriorAsMainWarrior) {
   for (const Case& c : cases) {
     route("character/user", c.list);
     // A main warrior from before must go when the new list has none.
-    store<CharacterMainStore>().State.Warrior = std::make_shared<WarriorModel>();
+    store<CharacterMainStore>().setMain(std::make_shared<WarriorModel>());
     ASSERT_TRUE(engine_->scenes().loadNow("LoadingScene"));
     ASSERT_TRUE(frameUntil([&] { return store<WarriorStore>().State.Success.get() == true; })) << c.what;
     run("frames 2");
-    CharacterMainState& main = store<CharacterMainStore>().State;
+    const CharacterMainState& main = store<CharacterMainStore>().State;
     EXPECT_EQ(main.Success.get(), true) << c.what;
     if (c.mainId) {
       ASSERT_TRUE(main.Warrior.get()) << c.what;

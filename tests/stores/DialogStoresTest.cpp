@@ -48,7 +48,7 @@ TEST_F(DialogStoresTest, PanelsOpenedFromTheMenuCloseItInOneReactionRun) {
   };
   for (const auto& c : cases) {
     store.ResetState();
-    HomeDialogState& state = store.State();
+    const HomeDialogState& state = store.State();
     std::vector<std::string> runs;
     reactive::reaction(
         state.Lifetime(),

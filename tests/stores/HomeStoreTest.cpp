@@ -46,7 +46,6 @@ struct HomeStoreTest : ::testing::Test {
 TEST_F(HomeStoreTest, SendsOnlyTheBearerTokenAndIgnoresASuccessfulReply) {
   preferences.setString(Config::ACCES_TOKEN_PREF, "tok-9");
   HomeStore home(server.baseUrl(), preferences);
-  home.State.Success = true;
   server.answerJson(R"({"success":0,"code":500,"message":"ignored"})");
   callHome(home, 0);
   const auto request = server.last();
@@ -55,8 +54,8 @@ TEST_F(HomeStoreTest, SendsOnlyTheBearerTokenAndIgnoresASuccessfulReply) {
   EXPECT_EQ(request.header("Authorization"), "Bearer tok-9");
   EXPECT_FALSE(request.hasHeader("Content-Type"));
   EXPECT_TRUE(request.body.empty());
-  // The reply is not read: the earlier outcome and message stay.
-  EXPECT_TRUE(home.State.Success.peek());
+  // The reply is not read: the outcome and message stay as they were.
+  EXPECT_FALSE(home.State.Success.peek());
   EXPECT_EQ(home.State.message.peek(), "");
   for (const auto& line : lines) EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
 }
@@ -70,8 +69,7 @@ TEST_F(HomeStoreTest, AFailedRequestSaysConnectError) {
   const Case cases[] = {{"error status", true, 503}, {"not found", true, 404}, {"no server", false, 0}};
   for (const auto& c : cases) {
     HomeStore home(c.reachable ? server.baseUrl() : test::refusedBaseUrl(), preferences);
-    home.State.Success = true;
-    server.answerJson("{}", c.status);
+      server.answerJson("{}", c.status);
     callHome(home, server.requests().size(), c.reachable);
     EXPECT_FALSE(home.State.Success.peek()) << c.name;
     EXPECT_EQ(home.State.message.peek(), "Connect Error") << c.name;

@@ -23,7 +23,6 @@ namespace ff::test {
 // subscribing.
 struct StateProbe {
   std::function<std::optional<bool>()> success;
-  std::function<void(std::optional<bool>)> setSuccess;
   std::function<bool()> loading;
   std::function<std::string()> message;
   std::function<std::string()> stateName;  // "" for objects without StateName
@@ -32,10 +31,9 @@ struct StateProbe {
 };
 
 template <class State, class T>
-StateProbe probe(State& state, reactive::Observable<Ref<T>> State::*data, std::function<std::string(const T&)> digest) {
+StateProbe probe(const State& state, reactive::Observable<Ref<T>> State::*data, std::function<std::string(const T&)> digest) {
   StateProbe p;
   p.success = [&state] { return state.Success.peek(); };
-  p.setSuccess = [&state](std::optional<bool> value) { state.Success = value; };
   p.loading = [&state] { return state.Loading.peek(); };
   p.message = [&state] { return state.Message.peek(); };
   p.stateName = [&state]() -> std::string {
@@ -76,9 +74,22 @@ class StoreActionFixture : public ::testing::Test {
   }
   ~StoreActionFixture() override { reactive::flush(); }
 
-  // Starts the action, checks the steps done inside the call, and drives it to its end.
-  void runOnce(const ActionCase& c, const std::string& scenario) {
-    c.state.setSuccess(true);
+  // Runs the action once against a successful reply, so the next run starts from an outcome of
+  // true, as after any earlier success; `answer` is then the reply the next run gets.
+  void succeedOnce(const ActionCase& c, const std::function<void()>& answer) {
+    server.answerJson(R"({"success":1,"code":0,"message":"","data":)" + c.data + "}");
+    c.start();
+    ASSERT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); })) << c.name;
+    ASSERT_EQ(show(c.state.success()), "true") << c.name;
+    answer();
+  }
+
+  // Starts the action from an outcome of true, checks the steps done inside the call, and drives it
+  // to its end. `held` is the record the state held when the run started.
+  void runOnce(const ActionCase& c, const std::string& scenario, const std::function<void()>& answer,
+               const void** held = nullptr) {
+    succeedOnce(c, answer);
+    if (held) *held = c.state.record();
     const std::size_t before = server.requests().size();
     c.start();
     const auto outcome = c.state.success();
@@ -102,31 +113,28 @@ class StoreActionFixture : public ::testing::Test {
   void runTable(const std::vector<ActionCase>& cases) {
     for (const auto& c : cases) {
       // A record: the request as the row says, Success true, the record written.
-      server.answerJson(R"({"success":1,"code":0,"message":"","data":)" + c.data + "}");
-      runOnce(c, "record");
+      runOnce(c, "record", [&] { server.answerJson(R"({"success":1,"code":0,"message":"","data":)" + c.data + "}"); });
       const auto request = server.last();
       EXPECT_EQ(request.method, c.method) << c.name;
       EXPECT_EQ(request.target, c.target) << c.name;
       EXPECT_EQ(request.body, c.body) << c.name;
       EXPECT_EQ(show(c.state.success()), "true") << c.name;
       EXPECT_EQ(c.state.digest(), c.digest) << c.name;
-      const void* written = c.state.record();
-      ASSERT_NE(written, nullptr) << c.name;
+      ASSERT_NE(c.state.record(), nullptr) << c.name;
+      const void* written = nullptr;
 
       // An absent record: a failure saying "Error"; the record stays.
-      server.answerJson(R"({"success":1,"code":0,"message":"","data":null})");
-      runOnce(c, "absent record");
+      runOnce(c, "absent record", [&] { server.answerJson(R"({"success":1,"code":0,"message":"","data":null})"); },
+              &written);
       EXPECT_EQ(show(c.state.success()), "false") << c.name;
       EXPECT_EQ(c.state.message(), "Error") << c.name;
       EXPECT_EQ(c.state.record(), written) << c.name;
 
       // A refusal and a failed request: the translated text of their code; the record stays.
-      server.answerJson(R"({"success":0,"code":603,"message":"server text"})");
-      runOnce(c, "refusal");
+      runOnce(c, "refusal", [&] { server.answerJson(R"({"success":0,"code":603,"message":"server text"})"); });
       EXPECT_EQ(show(c.state.success()), "false") << c.name;
       EXPECT_EQ(c.state.message(), HttpTransportExcepton::translate(603)) << c.name;
-      server.answerJson("{}", 500);
-      runOnce(c, "failed request");
+      runOnce(c, "failed request", [&] { server.answerJson("{}", 500); }, &written);
       EXPECT_EQ(show(c.state.success()), "false") << c.name;
       EXPECT_EQ(c.state.message(), HttpTransportExcepton::translate(HttpTransportExcepton::kConnectError)) << c.name;
       EXPECT_EQ(c.state.record(), written) << c.name;
