@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # The one list of Debian packages farmfight needs to build, test and run. Installs only what is
 # missing, without questions; uses sudo when not root. Add a package on a line of its own.
+#
+# usage: scripts/deps.sh [LOG]   apt's own output goes to LOG (default: a file under /tmp); the
+# terminal gets one line, and the end of LOG when the install fails.
 set -euo pipefail
 
 packages=(
+  # Compilers and build tools.
   g++
   cmake
   make
   pkg-config
+  # Tests and benchmarks (GTest, GMock, benchmark); nodejs runs driver scripts in the tests.
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
   nodejs
+  # Libraries of the client and the server, each named by a find_package or pkg_check_modules.
   libfmt-dev
   libcurl4-openssl-dev
   libcpp-httplib-dev
@@ -19,22 +25,30 @@ packages=(
   nlohmann-json3-dev
   libsqlite3-dev
   libsodium-dev
+  # PahoMqttCpp's CMake package finds the C client (PahoMqttC) and OpenSSL, which
+  # libpaho-mqttpp-dev does not bring along.
   libpaho-mqttpp-dev
+  libpaho-mqtt-dev
+  libssl-dev
   libcli11-dev
   libbox2d-dev
-  mosquitto
-  mosquitto-clients
-  wrk
-  sox
   libsdl2-dev
   libsdl2-image-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
   fonts-dejavu-core
+  # The broker that run.sh and the tests start, with mosquitto_ctrl and mosquitto_passwd.
+  mosquitto
+  mosquitto-clients
+  # A virtual X server for the window tests when there is no display.
   xvfb
   xauth
+  # Helper scripts: load test (wrk), sounds (sox), database and API by hand, benchmark tables.
+  wrk
+  sox
   sqlite3
   curl
+  python3
 )
 
 missing=()
@@ -49,14 +63,28 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 
 if [ ${#missing[@]} -eq 0 ]; then
+  echo "deps.sh: all ${#packages[@]} packages are installed"
   exit 0
 fi
 
+log=${1:-${TMPDIR:-/tmp}/farmfight-deps.log}
+mkdir -p "$(dirname "$log")"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
-echo "deps.sh: installing ${missing[*]}" >&2
+if [ ${#missing[@]} -eq 1 ]; then what="1 package"; else what="${#missing[@]} packages"; fi
+echo "deps.sh: installing $what (log: $log)"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt run (an unattended upgrade, a second set-up) holds the lock for a while: wait for it.
+apt=(apt-get -o DPkg::Lock::Timeout=300)
+{
+  echo "packages: ${missing[*]}"
+  "${sudo[@]}" "${apt[@]}" update -q &&
+    "${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+} >"$log" 2>&1 </dev/null || {
+  status=$?
+  echo "deps.sh: installing ${missing[*]} failed (exit $status); the end of $log:" >&2
+  tail -n 15 "$log" | sed 's/^/  /' >&2
+  exit "$status"
+}
