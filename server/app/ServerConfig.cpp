@@ -1,5 +1,8 @@
 #include "app/ServerConfig.hpp"
 
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 namespace ff::server {
@@ -17,6 +20,26 @@ std::string xdg(const char* variable, const char* fallback) {
   return home() + fallback;
 }
 
+// "host:port" with a port from 0 (pick one) to 65535.
+bool parseListen(const std::string& text, std::string& host, int& port) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  try {
+    std::size_t used = 0;
+    const int value = std::stoi(text.substr(colon + 1), &used);
+    if (used != text.size() - colon - 1 || value < 0 || value > 65535) return false;
+    host = text.substr(0, colon);
+    port = value;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+ServerConfigResult failure(const std::string& text) {
+  return ServerConfigResult{std::nullopt, 2, "farmfight-server: " + text + "\nRun with --help for the flags.\n"};
+}
+
 }  // namespace
 
 std::string ServerConfig::defaultDbPath() {
@@ -24,5 +47,74 @@ std::string ServerConfig::defaultDbPath() {
 }
 
 std::string ServerConfig::defaultBrokerDir() { return xdg("XDG_STATE_HOME", "/.local/state") + "/farmfight-server/broker"; }
+
+ServerConfigResult ServerConfigParser::parse(const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return parse(static_cast<int>(argv.size()), argv.data());
+}
+
+ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) {
+  ServerConfig config;
+  CLI::App cli{"farmfight-server: the development game server of farmfight"};
+  cli.name("farmfight-server");
+  std::string listen = fmt::format("{}:{}", config.host, config.port);
+  std::string cost = "moderate";
+  bool mqtt = false;
+  bool noMqtt = false;
+  // Each option shows its own value word and says its default in its description, so every list
+  // of values is printed once.
+  cli.add_option("--listen", listen,
+                 fmt::format("Address to serve the API on; port 0 picks a free one (default {})", listen))
+      ->option_text("HOST:PORT");
+  cli.add_option("--db", config.dbPath, fmt::format("SQLite database file (default {})", ServerConfig::defaultDbPath()))
+      ->option_text("FILE");
+  cli.add_flag("--seed-demo", config.seedDemo, "Make the demo account \"demo\" (password printed at start)");
+  cli.add_option("--demo-password", config.demoPassword, "Password of the demo account (default a new random one)")
+      ->option_text("TEXT");
+  cli.add_option("--mqtt-host", config.mqttHost, fmt::format("MQTT broker host (default {})", config.mqttHost))
+      ->option_text("HOST");
+  cli.add_option("--mqtt-port", config.mqttPort, fmt::format("MQTT broker port, 1 to 65535 (default {})", config.mqttPort))
+      ->check(CLI::Range(1, 65535))
+      ->option_text("PORT");
+  cli.add_option("--mqtt-admin-file", config.mqttAdminFile,
+                 fmt::format("The broker admin login that start-broker.sh writes (default {}/admin.credentials)",
+                             ServerConfig::defaultBrokerDir()))
+      ->option_text("FILE");
+  cli.add_flag("--mqtt", mqtt, "Publish push messages through the MQTT broker (the default)");
+  cli.add_flag("--no-mqtt", noMqtt, "Run without a broker: no push messages");
+  cli.add_option("--password-cost", cost, "Argon2id cost: moderate, interactive or min for tests (default moderate)")
+      ->check(CLI::IsMember({"moderate", "interactive", "min"}))
+      ->option_text("COST");
+  cli.add_option("--http-threads", config.httpThreads,
+                 fmt::format("HTTP worker threads, one per open connection, 2 to 1024 (default {})", config.httpThreads))
+      ->check(CLI::Range(2, 1024))
+      ->option_text("N");
+  cli.add_option("--token-hours", config.tokenLifetimeHours,
+                 fmt::format("Hours an access token stays valid, 1 to 8760 (default {})", config.tokenLifetimeHours))
+      ->check(CLI::Range(1, 24 * 365))
+      ->option_text("N");
+  cli.add_option("--log-level", config.logLevel, fmt::format("debug, info, warn or error (default {})", config.logLevel))
+      ->check(CLI::IsMember({"debug", "info", "warn", "error"}))
+      ->option_text("LEVEL");
+  cli.footer(
+      "Environment:\n"
+      "  XDG_DATA_HOME, XDG_STATE_HOME, HOME\n"
+      "                              where the default database and broker admin file are");
+  try {
+    cli.parse(argc, const_cast<char**>(argv));
+  } catch (const CLI::CallForHelp&) {
+    return ServerConfigResult{std::nullopt, 0, cli.help()};
+  } catch (const CLI::ParseError& error) {
+    return failure(error.what());
+  }
+  if (!parseListen(listen, config.host, config.port)) {
+    return failure(fmt::format("--listen wants host:port, not \"{}\"", listen));
+  }
+  if (mqtt && noMqtt) return failure("--mqtt and --no-mqtt contradict each other");
+  config.mqttEnabled = !noMqtt;
+  PasswordHasher::parseCost(cost, config.passwordCost);
+  return ServerConfigResult{config, 0, {}};
+}
 
 }  // namespace ff::server

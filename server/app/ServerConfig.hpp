@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ff::server {
 
@@ -29,6 +30,21 @@ struct ServerConfig {
   // The admin credentials file under $XDG_STATE_HOME when --mqtt-admin-file is not given; the same
   // place run.sh starts the broker in.
   static std::string defaultBrokerDir();
+};
+
+// The outcome of reading the command line: a configuration to run with, or an exit status with the
+// text to print (the help on standard output, or what was wrong on standard error).
+struct ServerConfigResult {
+  std::optional<ServerConfig> config;
+  int exitStatus = 0;
+  std::string output;
+};
+
+// Reads farmfight-server's flags; the help names the program, not the path it was started by.
+class ServerConfigParser {
+ public:
+  static ServerConfigResult parse(int argc, const char* const* argv);
+  static ServerConfigResult parse(const std::vector<std::string>& args);
 };
 
 }  // namespace ff::server

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 namespace ff {
@@ -24,6 +25,14 @@ bool plausibleHost(std::string_view host) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
            c == '[' || c == ']' || c == '_';
   });
+}
+
+// A whole number from 1 to 65535, nothing before or after it.
+std::optional<int> parsePort(std::string_view text) {
+  int port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) return std::nullopt;
+  return port;
 }
 
 SettingsResult failure(std::string text) {
@@ -71,6 +80,7 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
   Settings settings;
   if (const char* url = environment("FARMFIGHT_API_URL"); url && *url) settings.BASE_URL = url;
   if (const char* host = environment("FARMFIGHT_MQTT_HOST"); host && *host) settings.MQTT_TCP_SERVER = host;
+  const char* portVariable = environment("FARMFIGHT_MQTT_PORT");
   const bool urlFromEnvironment = settings.BASE_URL != Settings::kDefaultBaseUrl;
   const bool hostFromEnvironment = settings.MQTT_TCP_SERVER != Settings::kDefaultMqttHost;
 
@@ -78,28 +88,53 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
   app.name("farmfight");
   std::optional<std::string> apiUrl;
   std::optional<std::string> mqttHost;
+  std::optional<int> mqttPort;
   std::string prefs;
   std::string cacheDir;
   std::string drive;
   std::string logLevel = "info";
   bool headless = false;
+  // Each option shows its own value word; defaults and the variable that can stand in for a flag
+  // are in its description, so every list of values is printed once.
   app.add_option("--api-url", apiUrl,
                  fmt::format("Base address of the game server's JSON API (env FARMFIGHT_API_URL; default {})",
-                             Settings::kDefaultBaseUrl));
+                             Settings::kDefaultBaseUrl))
+      ->option_text("URL");
   app.add_option("--mqtt-host", mqttHost,
-                 fmt::format("Host of the push broker (env FARMFIGHT_MQTT_HOST; default {})", Settings::kDefaultMqttHost));
-  app.add_option("--mqtt-port", settings.MQTT_TCP_PORT, "TCP port of the push broker")
+                 fmt::format("Host of the push broker (env FARMFIGHT_MQTT_HOST; default {})", Settings::kDefaultMqttHost))
+      ->option_text("HOST");
+  app.add_option("--mqtt-port", mqttPort,
+                 fmt::format("TCP port of the push broker, 1 to 65535 (env FARMFIGHT_MQTT_PORT; default {})",
+                             Config::MQTT_TCP_PORT))
       ->check(CLI::Range(1, 65535))
-      ->default_val(Config::MQTT_TCP_PORT);
-  app.add_option("--prefs", prefs, "Preference file (default $XDG_CONFIG_HOME/farmfight/prefs.json)");
-  app.add_option("--cache-dir", cacheDir, "Picture cache folder (default $XDG_CACHE_HOME/farmfight/images)");
-  app.add_flag("--headless", headless, "No window and no audio device");
+      ->option_text("PORT");
+  app.add_option("--prefs", prefs,
+                 "Preference file (default $XDG_CONFIG_HOME/farmfight/prefs.json, else ~/.config/farmfight/prefs.json)")
+      ->option_text("FILE");
+  app.add_option("--cache-dir", cacheDir,
+                 "Picture cache folder (default $XDG_CACHE_HOME/farmfight/images, else ~/.cache/farmfight/images)")
+      ->option_text("DIR");
+  app.add_flag("--headless", headless, "No window and no audio device (also when neither DISPLAY nor WAYLAND_DISPLAY is set)");
   app.add_flag("--fixed-step", settings.fixedStep, "Advance game time by 1/60 s per frame, frames as fast as they run");
-  app.add_option("--drive", drive, "Run the automation driver on this script, or - for standard input");
-  app.add_option("--seed", settings.seed, "Seed of the random source")->check(CLI::NonNegativeNumber);
+  app.add_option("--drive", drive, "Run the automation driver on this script, or - for standard input")
+      ->option_text("FILE");
+  app.add_option("--seed", settings.seed, "Seed of the random source (default 0)")
+      ->check(CLI::NonNegativeNumber)
+      ->option_text("N");
   app.add_flag("--mute", settings.mute, "No sound output");
-  app.add_option("--log-level", logLevel, "debug, info or error (also warn, off)")
-      ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+  app.add_option("--log-level", logLevel, "debug, info, warn, error or off (default info)")
+      ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}))
+      ->option_text("LEVEL");
+  app.footer(
+      "Environment:\n"
+      "  FARMFIGHT_API_URL, FARMFIGHT_MQTT_HOST, FARMFIGHT_MQTT_PORT\n"
+      "                              the game server and broker when no flag names them: a flag wins\n"
+      "                              over its variable, a variable over the default\n"
+      "  XDG_CONFIG_HOME, XDG_CACHE_HOME, HOME\n"
+      "                              where the default preference file and picture cache are\n"
+      "  XDG_DATA_HOME, XDG_DATA_DIRS\n"
+      "                              where the DejaVu Sans font is looked for\n"
+      "  DISPLAY, WAYLAND_DISPLAY    without either, the client runs headless");
   try {
     app.parse(argc, const_cast<char**>(argv));
   } catch (const CLI::CallForHelp&) {
@@ -110,6 +145,13 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
 
   if (apiUrl) settings.BASE_URL = *apiUrl;
   if (mqttHost) settings.MQTT_TCP_SERVER = *mqttHost;
+  if (mqttPort) {
+    settings.MQTT_TCP_PORT = *mqttPort;
+  } else if (portVariable && *portVariable) {
+    auto port = parsePort(portVariable);
+    if (!port) return failure(fmt::format("FARMFIGHT_MQTT_PORT: \"{}\" is not a port from 1 to 65535", portVariable));
+    settings.MQTT_TCP_PORT = *port;
+  }
   if (auto url = normaliseBaseUrl(settings.BASE_URL)) {
     settings.BASE_URL = *url;
   } else {

@@ -16,7 +16,8 @@ enum class WindowMode { Window, Headless };
 
 // The deployment settings of one run: where the game server and its broker are, where the
 // preferences and the picture cache live, and how the frame loop runs. Command-line flags win over
-// the environment (FARMFIGHT_API_URL, FARMFIGHT_MQTT_HOST), which wins over the defaults.
+// the environment (FARMFIGHT_API_URL, FARMFIGHT_MQTT_HOST, FARMFIGHT_MQTT_PORT), which wins over
+// the defaults.
 struct Settings {
   static constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:8080/api/";
   static constexpr const char* kDefaultMqttHost = "127.0.0.1";

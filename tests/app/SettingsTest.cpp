@@ -30,20 +30,26 @@ TEST(SettingsTest, DefaultsEnvironmentAndFlagsInOrderOfPrecedence) {
     std::map<std::string, std::string> env;
     std::string url;
     std::string host;
+    int port;
   };
+  const std::map<std::string, std::string> env = {{"FARMFIGHT_API_URL", "https://game.test/api"},
+                                                  {"FARMFIGHT_MQTT_HOST", "broker.test"},
+                                                  {"FARMFIGHT_MQTT_PORT", "18830"}};
   const Case cases[] = {
-      {{}, {}, "http://127.0.0.1:8080/api/", "127.0.0.1"},
-      {{}, {{"FARMFIGHT_API_URL", "https://game.test/api"}, {"FARMFIGHT_MQTT_HOST", "broker.test"}},
-       "https://game.test/api/", "broker.test"},
-      {{"--api-url", "http://10.0.0.2:9000/api/", "--mqtt-host", "10.0.0.3"},
-       {{"FARMFIGHT_API_URL", "https://game.test/api/"}, {"FARMFIGHT_MQTT_HOST", "broker.test"}},
-       "http://10.0.0.2:9000/api/", "10.0.0.3"},
+      {{}, {}, "http://127.0.0.1:8080/api/", "127.0.0.1", 1883},
+      {{}, env, "https://game.test/api/", "broker.test", 18830},
+      {{"--api-url", "http://10.0.0.2:9000/api/", "--mqtt-host", "10.0.0.3", "--mqtt-port", "1999"}, env,
+       "http://10.0.0.2:9000/api/", "10.0.0.3", 1999},
+      // An empty variable counts as unset.
+      {{}, {{"FARMFIGHT_API_URL", ""}, {"FARMFIGHT_MQTT_HOST", ""}, {"FARMFIGHT_MQTT_PORT", ""}},
+       "http://127.0.0.1:8080/api/", "127.0.0.1", 1883},
   };
   for (const Case& c : cases) {
     SettingsResult result = parse(c.args, c.env);
     ASSERT_TRUE(result.settings) << result.output;
     EXPECT_EQ(result.settings->BASE_URL, c.url);
     EXPECT_EQ(result.settings->MQTT_TCP_SERVER, c.host);
+    EXPECT_EQ(result.settings->MQTT_TCP_PORT, c.port);
   }
 }
 
@@ -65,14 +71,39 @@ TEST(SettingsTest, EveryFlagIsRead) {
   EXPECT_EQ(parse({}).settings->MQTT_TCP_PORT, 1883);
 }
 
-TEST(SettingsTest, HelpListsEveryFlagAndExitsCleanly) {
+// The help's line for a flag, from its name to the end of the line.
+std::string helpLine(const std::string& help, const std::string& flag) {
+  const auto start = help.find("  " + flag + " ");
+  if (start == std::string::npos) return {};
+  return help.substr(start, help.find('\n', start) - start);
+}
+
+TEST(SettingsTest, HelpListsEveryFlagItsDefaultAndEveryVariable) {
   SettingsResult result = parse({"--help"});
   EXPECT_FALSE(result.settings);
   EXPECT_EQ(result.exitStatus, 0);
-  for (const char* flag : {"--api-url", "--mqtt-host", "--mqtt-port", "--prefs", "--cache-dir", "--headless",
-                           "--fixed-step", "--drive", "--seed", "--mute", "--log-level"}) {
-    EXPECT_NE(result.output.find(flag), std::string::npos) << flag;
+  const std::string& help = result.output;
+  EXPECT_NE(help.find("Usage: farmfight [OPTIONS]"), std::string::npos) << help;
+  for (const char* flag : {"--headless", "--fixed-step", "--mute"}) {
+    EXPECT_NE(helpLine(help, flag), "") << flag;
   }
+  const std::pair<const char*, const char*> defaults[] = {
+      {"--api-url", "default http://127.0.0.1:8080/api/"}, {"--mqtt-host", "default 127.0.0.1"},
+      {"--mqtt-port", "default 1883"}, {"--prefs", "default $XDG_CONFIG_HOME/farmfight/prefs.json"},
+      {"--cache-dir", "default $XDG_CACHE_HOME/farmfight/images"}, {"--drive", "standard input"},
+      {"--seed", "default 0"}, {"--log-level", "default info"}};
+  for (const auto& [flag, says] : defaults) {
+    EXPECT_NE(helpLine(help, flag).find(says), std::string::npos) << flag << ": " << helpLine(help, flag);
+  }
+  for (const char* variable : {"FARMFIGHT_API_URL", "FARMFIGHT_MQTT_HOST", "FARMFIGHT_MQTT_PORT", "XDG_CONFIG_HOME",
+                               "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME", "DISPLAY",
+                               "WAYLAND_DISPLAY"}) {
+    EXPECT_NE(help.find(variable), std::string::npos) << variable;
+  }
+  // The log levels are listed once, not again by the value check.
+  const std::string levels = helpLine(help, "--log-level");
+  EXPECT_EQ(levels.find("debug"), levels.rfind("debug")) << levels;
+  EXPECT_EQ(help.find('{'), std::string::npos) << help;
 }
 
 TEST(SettingsTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
@@ -89,6 +120,8 @@ TEST(SettingsTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
       {{"--mqtt-host", "tcp://broker/x"}, {}, "--mqtt-host"},
       {{"--mqtt-port", "0"}, {}, "--mqtt-port"},
       {{"--mqtt-port", "many"}, {}, "--mqtt-port"},
+      {{}, {{"FARMFIGHT_MQTT_PORT", "70000"}}, "FARMFIGHT_MQTT_PORT"},
+      {{}, {{"FARMFIGHT_MQTT_PORT", "18830x"}}, "FARMFIGHT_MQTT_PORT"},
       {{"--seed", "-3"}, {}, "--seed"},
       {{"--log-level", "loud"}, {}, "--log-level"},
       {{"--drive", "/no/such/script.txt"}, {}, "--drive"},
