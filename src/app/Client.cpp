@@ -1,10 +1,12 @@
 #include "app/Client.hpp"
 
+#include "app/AssetsFolder.hpp"
 #include "app/GameComponents.hpp"
 #include "app/GameInstaller.hpp"
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
 #include "engine/sdl/Platform.hpp"
+#include "net/HttpTransportExcepton.hpp"
 #include "net/ImageDownloader.hpp"
 
 #include <chrono>
@@ -16,9 +18,9 @@
 namespace ff {
 namespace {
 
-engine::EngineOptions engineOptions(const Settings& settings) {
+engine::EngineOptions engineOptions(const Settings& settings, const std::filesystem::path& assets) {
   engine::EngineOptions options;
-  options.assets = Client::assetsDir();
+  options.assets = assets;
   options.prefsFile = settings.prefsFile;
   options.prefsStorage = engine::PrefsStorage::File;
   options.timeStep = settings.fixedStep ? engine::TimeStep::Fixed : engine::TimeStep::Real;
@@ -36,11 +38,19 @@ std::filesystem::path pictureCache(const Settings& settings) {
 
 }  // namespace
 
-std::filesystem::path Client::assetsDir() { return FF_ASSETS_DIR; }
+std::filesystem::path Client::assetsDir() { return AssetsFolder::forThisProgram(); }
 
 Client::Client(Settings settings) : settings_(std::move(settings)) {
   log::setLevel(settings_.logLevel);
-  engine_ = std::make_unique<engine::Engine>(engineOptions(settings_));
+  const std::filesystem::path assets = assetsDir();
+  if (assets.empty()) {
+    log::errorf("farmfight: no assets found in {} nor in {}", AssetsFolder::installedPlace().string(),
+                AssetsFolder::sourcePlace().string());
+  } else {
+    log::infof("farmfight: assets from {}", assets.string());
+    HttpTransportExcepton::useMessageTable(assets / "JsonFiles" / "HttpTransportMessages.json");
+  }
+  engine_ = std::make_unique<engine::Engine>(engineOptions(settings_, assets));
   engine::Engine& engine = *engine_;
   engine.prefs().markSecret(std::string(Config::ACCES_TOKEN_PREF));
   engine.prefs().markSecret(std::string(Config::REFRESH_TOKEN_PREF));

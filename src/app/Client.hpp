@@ -32,7 +32,8 @@ class Client {
   Container& container() { return container_; }
   const Settings& settings() const { return settings_; }
 
-  // The assets folder the client reads.
+  // The assets folder the client reads: installed with the program, else the source tree (empty
+  // when neither has them).
   static std::filesystem::path assetsDir();
 
  private:
