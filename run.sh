@@ -6,17 +6,21 @@
 # Settings: FARMFIGHT_API_PORT (default 8080, or the next free port), FARMFIGHT_MQTT_PORT (default
 # 1883, or the next free port) and
 # FARMFIGHT_DEMO_PASSWORD (default: a new random one each run). State (database, broker logins, logs)
-# lives in ${XDG_DATA_HOME:-~/.local/share}/farmfight-server and ${XDG_STATE_HOME:-~/.local/state}/farmfight-server.
+# lives in ${XDG_DATA_HOME:-~/.local/share}/farmfight-server and ${XDG_STATE_HOME:-~/.local/state}/farmfight-server;
+# started by root, the broker runs as the mosquitto user with its files in /var/lib/farmfight-server/broker,
+# since that user cannot enter root's home.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFARMFIGHT_TESTS=OFF -DFARMFIGHT_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)"
+source scripts/steps.sh
+ff_setup build -DCMAKE_BUILD_TYPE=Release -DFARMFIGHT_TESTS=OFF -DFARMFIGHT_BENCH=OFF
 
 state_dir="${XDG_STATE_HOME:-$HOME/.local/state}/farmfight-server"
 broker_dir="$state_dir/broker"
-mkdir -p "$state_dir"
+if [ "$(id -u)" -eq 0 ] && id -u mosquitto >/dev/null 2>&1; then
+  broker_dir=/var/lib/farmfight-server/broker
+fi
+mkdir -p "$state_dir" "$(dirname "$broker_dir")"
 
 port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # A port the user named must be free; a default that is taken (a system-wide mosquitto listens on
@@ -84,27 +88,63 @@ if [ ! -x build/src/app/farmfight ]; then
   exit 0
 fi
 client=(build/src/app/farmfight --api-url "http://127.0.0.1:$api_port/api/" --mqtt-host 127.0.0.1 --mqtt-port "$mqtt_port")
-status=0
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
-  # No screen to open a window on: play a short scripted session headless and show what it did.
-  shot="$state_dir/last-session.png"
-  echo "run.sh: no display found; running a short headless session as the demo player"
-  session=$(mktemp)
-  cat >"$session" <<SESSION
-scene
-type UF_Input demo
-type PF_Input "$demo_password"
-tap Login_Button
-until scene LoadingScene 20
-until scene HomeScene 20
-scene
-screenshot $shot
-quit
-SESSION
-  "${client[@]}" --headless --fixed-step --mute --drive "$session" | sed 's/^/run.sh: client answered /' || status=$?
-  rm -f "$session"
-  echo "run.sh: the last screen is in $shot"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ $# -gt 0 ]; then
+  status=0
+  "${client[@]}" "$@" || status=$?
   exit "$status"
 fi
-"${client[@]}" "$@" || status=$?
+
+# No screen to open a window on: play a short scripted session headless and say what it did. Each
+# driver command answers one JSON line, so answer i belongs to command i and its step.
+shot="$state_dir/last-session.png"
+client_log="$state_dir/client.log"
+echo "run.sh: no display found; playing a short session without a window instead"
+steps=()
+commands=()
+add() { steps+=("$1"); commands+=("$2"); }
+add "sign in as the demo player" "scene"
+add "sign in as the demo player" "type UF_Input demo"
+# The password is one quoted argument of the driver, with its own \ and " escaped.
+quoted_password=${demo_password//\\/\\\\}
+quoted_password=${quoted_password//\"/\\\"}
+add "sign in as the demo player" "type PF_Input \"$quoted_password\""
+add "sign in as the demo player" "tap Login_Button"
+add "sign in as the demo player" "until scene LoadingScene 20"
+add "walk to the home screen" "until scene HomeScene 20"
+add "save the last screen" "screenshot $shot"
+session=$(mktemp)
+answers=$(mktemp)
+printf '%s\n' "${commands[@]}" quit >"$session"
+status=0
+"${client[@]}" --headless --fixed-step --mute --drive "$session" >"$answers" 2>"$client_log" || status=$?
+mapfile -t replies <"$answers"
+rm -f "$session" "$answers"
+
+field() { sed -n "s/.*\"$1\":\"\([^\"]*\)\".*/\1/p" <<<"$2"; }
+logs="logs: $client_log, $state_dir/server.log, $state_dir/broker.log"
+for i in "${!commands[@]}"; do
+  step=${steps[$i]}
+  reply=${replies[$i]:-}
+  shown=${commands[$i]/"$quoted_password"/***}
+  if [ -z "$reply" ]; then
+    echo "run.sh: could not $step: the client stopped (exit $status) before answering '$shown'; $logs" >&2
+    exit 1
+  fi
+  if [[ "$reply" != *'"ok":true'* ]]; then
+    error=$(field error "$reply")
+    scene=$(field scene "$reply")
+    echo "run.sh: could not $step: '$shown' answered ${error:-$reply}${scene:+ on $scene}; $logs" >&2
+    exit 1
+  fi
+  next=${steps[$((i + 1))]:-}
+  [ "$next" = "$step" ] && continue
+  case $step in
+    "sign in as the demo player") echo "run.sh: signed in as the demo player \"demo\"" ;;
+    "walk to the home screen") echo "run.sh: walked from the loading screen to the home screen" ;;
+    "save the last screen") echo "run.sh: saved the last screen at $(field file "$reply")" ;;
+  esac
+done
+if [ "$status" -ne 0 ]; then
+  echo "run.sh: the client exited with status $status after the session; $logs" >&2
+fi
 exit "$status"

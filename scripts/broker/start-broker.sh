@@ -7,6 +7,10 @@
 # server survive a broker restart. The script ends by exec'ing mosquitto, so its pid is the
 # broker's pid and SIGTERM stops it.
 #
+# Started by root, the broker runs as the unprivileged `mosquitto` user that Debian's package
+# makes: <state-dir> is handed to that user (the admin login file stays root's), provided the user
+# can reach it. Otherwise (a folder inside root's own home, or no such user) it stays root.
+#
 # usage: start-broker.sh <state-dir> [port]      (port defaults to 1883)
 set -euo pipefail
 
@@ -57,7 +61,21 @@ if [ ! -s "$dynsec" ]; then
   chmod 600 "$dynsec"
 fi
 
+# mosquitto drops to its user before it loads the plugin, and the plugin rewrites its file next to
+# itself on every change, so that user must be able to read the file and write the folder.
+run_as=$(id -un)
+if [ "$(id -u)" -eq 0 ] && id -u mosquitto >/dev/null 2>&1; then
+  chown mosquitto: "$state_dir" "$dynsec"
+  if runuser -u mosquitto -- test -r "$dynsec" -a -w "$state_dir"; then
+    run_as=mosquitto
+  else
+    chown root: "$state_dir" "$dynsec"
+    echo "start-broker.sh: the mosquitto user cannot reach $state_dir; the broker runs as root" >&2
+  fi
+fi
+
 sed -e "s|@PORT@|$port|" -e "s|@STATE_DIR@|$state_dir|" -e "s|@PLUGIN@|$plugin|" \
-    -e "s|@USER@|$(id -un)|" "$here/mosquitto.conf.in" > "$state_dir/mosquitto.conf"
+    -e "s|@USER@|$run_as|" "$here/mosquitto.conf.in" > "$state_dir/mosquitto.conf"
+[ "$run_as" = "$(id -un)" ] || chown "$run_as": "$state_dir/mosquitto.conf"
 
 exec mosquitto -c "$state_dir/mosquitto.conf"
