@@ -67,8 +67,10 @@ fi
 
 demo_password=${FARMFIGHT_DEMO_PASSWORD:-$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | cut -c1-12)}
 server_out="$state_dir/server.out"
-build/server/farmfight-server --listen "127.0.0.1:$api_port" --mqtt-port "$mqtt_port" \
-  --mqtt-admin-file "$broker_dir/admin.credentials" --seed-demo --demo-password "$demo_password" \
+# The password goes to the server in its environment, not on its command line, which any local user
+# can read from the process list.
+FARMFIGHT_DEMO_PASSWORD="$demo_password" build/server/farmfight-server --listen "127.0.0.1:$api_port" \
+  --mqtt-port "$mqtt_port" --mqtt-admin-file "$broker_dir/admin.credentials" --seed-demo \
   >"$server_out" 2>"$state_dir/server.log" &
 server_pid=$!
 for _ in $(seq 200); do grep -q 'listening on' "$server_out" 2>/dev/null && break; sleep 0.1; done

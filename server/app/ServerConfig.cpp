@@ -70,7 +70,11 @@ ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) 
   cli.add_option("--db", config.dbPath, fmt::format("SQLite database file (default {})", ServerConfig::defaultDbPath()))
       ->option_text("FILE");
   cli.add_flag("--seed-demo", config.seedDemo, "Make the demo account \"demo\" (password printed at start)");
-  cli.add_option("--demo-password", config.demoPassword, "Password of the demo account (default a new random one)")
+  // The environment keeps the password out of the process list, where every local user can read it.
+  cli.add_option("--demo-password", config.demoPassword,
+                 "Password of the demo account; better passed in FARMFIGHT_DEMO_PASSWORD, which other users "
+                 "cannot read from the process list (default a new random one)")
+      ->envname("FARMFIGHT_DEMO_PASSWORD")
       ->option_text("TEXT");
   cli.add_option("--mqtt-host", config.mqttHost, fmt::format("MQTT broker host (default {})", config.mqttHost))
       ->option_text("HOST");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -86,6 +88,20 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
   ServerConfigResult withBroker = parse({"--mqtt"});
   ASSERT_TRUE(withBroker.config) << withBroker.output;
   EXPECT_TRUE(withBroker.config->mqttEnabled);
+}
+
+// run.sh hands the demo password over in the environment, so it never shows in the process list;
+// a flag still wins over it.
+TEST(ServerConfigTest, TheDemoPasswordComesFromTheEnvironment) {
+  ::setenv("FARMFIGHT_DEMO_PASSWORD", "from-env", 1);
+  ServerConfigResult fromEnv = parse({"--seed-demo"});
+  ServerConfigResult fromFlag = parse({"--seed-demo", "--demo-password", "from-flag"});
+  ::unsetenv("FARMFIGHT_DEMO_PASSWORD");
+  ServerConfigResult none = parse({"--seed-demo"});
+  ASSERT_TRUE(fromEnv.config && fromFlag.config && none.config);
+  EXPECT_EQ(fromEnv.config->demoPassword, "from-env");
+  EXPECT_EQ(fromFlag.config->demoPassword, "from-flag");
+  EXPECT_FALSE(none.config->demoPassword);
 }
 
 TEST(ServerConfigTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
