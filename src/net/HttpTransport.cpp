@@ -13,8 +13,12 @@ HttpTransport::~HttpTransport() = default;
 
 void HttpTransport::poll() { pool_.poll(); }
 
+async::Task<std::string> HttpTransport::GetRaw(std::string uri) {
+  return send(HttpMethod::Get, std::move(uri), std::nullopt, Headers::AuthorizationOnly);
+}
+
 async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
-                                             const std::optional<Parameters>& parameters) {
+                                             const std::optional<Parameters>& parameters, Headers headers) {
   std::string url = options_.baseUrl + uri;
   std::string body;
   try {
@@ -24,14 +28,17 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
     rethrowAsTransportError(std::current_exception());
   }
 
-  std::vector<std::string> headers{"Content-Type: application/json"};
-  if (options_.accessToken) {
-    if (std::optional<std::string> token = options_.accessToken()) {
-      headers.push_back("Authorization: Bearer " + *token);
-    }
+  std::optional<std::string> token;
+  if (options_.accessToken) token = options_.accessToken();
+  std::vector<std::string> headerLines;
+  if (headers == Headers::Json) {
+    headerLines.emplace_back("Content-Type: application/json");
+    if (token) headerLines.push_back("Authorization: Bearer " + *token);
+  } else {
+    headerLines.push_back("Authorization: Bearer " + token.value_or(""));
   }
 
-  HttpRequest request(pool_, method, std::move(url), std::move(headers), std::move(body));
+  HttpRequest request(pool_, method, std::move(url), std::move(headerLines), std::move(body));
   const std::uint64_t key = nextKey_++;
   currentRequests_.emplace(key, &request);
   // The entry goes whatever way the request ends, also when the awaiting action is destroyed.

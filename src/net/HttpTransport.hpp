@@ -46,6 +46,10 @@ class HttpTransport {
   async::Task<Ref<T>> Put(std::string uri, std::optional<Parameters> data = std::nullopt) {
     return call<T>(HttpMethod::Put, std::move(uri), std::move(data));
   }
+  // A GET whose reply carries no envelope (the home summary): it sends only the Authorization
+  // header, "Bearer " and the stored token (nothing after it when none is stored), checks only the
+  // HTTP status and gives back the body unread. A failed request throws code 1000 as above.
+  async::Task<std::string> GetRaw(std::string uri);
 
   // Moves every request forward and resumes the actions whose replies are complete.
   void poll();
@@ -60,8 +64,13 @@ class HttpTransport {
   template <class T>
   async::Task<Ref<T>> call(HttpMethod method, std::string uri, std::optional<Parameters> parameters);
 
+  // The headers a request carries: the JSON calls' Content-Type and Authorization (when a token is
+  // stored), or only the Authorization header, always.
+  enum class Headers { Json, AuthorizationOnly };
+
   // Sends one request and gives back its body; throws HttpTransportExcepton 1000 on failure.
-  async::Task<std::string> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters);
+  async::Task<std::string> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters,
+                                Headers headers);
 
   [[noreturn]] static void rethrowAsTransportError(std::exception_ptr error);
   static void logBody(const std::string& body);
@@ -75,7 +84,7 @@ class HttpTransport {
 
 template <class T>
 async::Task<Ref<T>> HttpTransport::call(HttpMethod method, std::string uri, std::optional<Parameters> parameters) {
-  std::string body = co_await send(method, std::move(uri), parameters);
+  std::string body = co_await send(method, std::move(uri), parameters, Headers::Json);
   try {
     logBody(body);
     if (isJsonNull(body)) throw std::runtime_error("the reply holds no envelope");

@@ -190,6 +190,33 @@ TEST_F(HttpTransportTest, EveryEndedRequestLeavesTheRequestsInFlight) {
   http.poll();
 }
 
+TEST_F(HttpTransportTest, GetRawChecksOnlyTheStatusAndSendsOnlyTheAuthorizationHeader) {
+  for (auto [token, header] : {std::pair{std::optional<std::string>("t0k3n"), std::string("Bearer t0k3n")},
+                               std::pair{std::optional<std::string>(), std::string("Bearer")}}) {
+    auto http = transport(token);
+    server.answerJson("<html>not an envelope</html>");
+    auto task = http.GetRaw("home");
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return task.done(); }));
+    EXPECT_EQ(task.result(), "<html>not an envelope</html>");
+    const auto request = server.last();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target, "/api/home");
+    EXPECT_EQ(request.header("Authorization"), header);  // also without a stored token
+    EXPECT_FALSE(request.hasHeader("Content-Type"));
+  }
+  auto http = transport();
+  server.answerJson(R"({"success":1,"data":null})", 503);
+  auto task = http.GetRaw("home");
+  ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return task.done(); }));
+  try {
+    task.result();
+    ADD_FAILURE() << "an error status must fail";
+  } catch (const HttpTransportExcepton& error) {
+    EXPECT_EQ(error.Code, 1000);
+  }
+  EXPECT_TRUE(http.currentRequests().empty());
+}
+
 TEST(HttpTransportMessages, AMissingTableReadsEveryCodeAsUnknown) {
   HttpTransportExcepton::useMessageTable("/nonexistent/HttpTransportMessages.json");
   EXPECT_EQ(HttpTransportExcepton(1000, "Connect Error").Message, "Unknow error");
