@@ -13,6 +13,7 @@
 #include "screens/panels/SuccessDialogController.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/HomeDialogStore.hpp"
+#include "stores/HomeStore.hpp"
 #include "stores/LandDialogStore.hpp"
 #include "stores/NameCharacterStore.hpp"
 #include "stores/PVEDialogStore.hpp"
@@ -78,6 +79,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   addStore<PVEDialogStore>(registry, "PVEDialogStore", [] { return std::make_unique<PVEDialogStore>(); });
   addStore<LandDialogStore>(registry, "LandDialogStore", [] { return std::make_unique<LandDialogStore>(); });
   addStore<RewardDialogStore>(registry, "RewardDialogStore", [] { return std::make_unique<RewardDialogStore>(); });
+  addHttpStore<HomeStore>(registry, container, "HomeStore");
   addHttpStore<CharacterMainStore>(registry, container, "CharacterMainStore");
   addHttpStore<ProfileStore>(registry, container, "ProfileStore");
   addHttpStore<WalletStore>(registry, container, "WalletStore");

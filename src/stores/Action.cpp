@@ -19,8 +19,14 @@ void begin(const Target& target, const Options& options) {
   if (raise && target.loading) *target.loading = true;
 }
 
+void succeed(const Target& target) {
+  // A plain-bool outcome reports failures only.
+  if (target.outcome) *target.outcome = true;
+}
+
 void fail(const Target& target, const std::string& message) {
   if (target.outcome) *target.outcome = false;
+  if (target.plainOutcome) *target.plainOutcome = false;
   if (target.message) *target.message = message;
 }
 
@@ -31,6 +37,7 @@ void failWithTransportError(const Target& target, const Options& options, const 
     case FailureText::FixedErrorNetworkApart:
       fail(target, error.Code == HttpTransportExcepton::kConnectError ? kNetworkError : kError);
       break;
+    case FailureText::FixedNetworkError: fail(target, kNetworkError); break;
   }
   if (options.keepCode && target.code) *target.code = error.Code;
 }

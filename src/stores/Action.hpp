@@ -27,9 +27,9 @@ namespace ff::action {
 enum class Reset { Empty, False, None };
 enum class Loading { Always, Never };
 enum class Failures { Escape, Logged, Dropped };
-// What a transport error writes into Message: its translated text, always "Error", or "Error" but
-// "Connect Error" for a failed request (code 1000).
-enum class FailureText { ErrorMessage, FixedError, FixedErrorNetworkApart };
+// What a transport error writes into Message: its translated text; always "Error"; "Error" but
+// "Connect Error" for a failed request (code 1000); or always "Connect Error".
+enum class FailureText { ErrorMessage, FixedError, FixedErrorNetworkApart, FixedNetworkError };
 
 struct Options {
   bool phaseLabel = false;                              // step 1: StateName = "LOADING"
@@ -48,7 +48,12 @@ inline constexpr const char* kNetworkError = "Connect Error";
 
 // The properties of one state object that the skeleton writes. Built with on(state), which finds
 // the common properties the object has; outcome() and code() point elsewhere when the object
-// names them differently (SuccessBuy, Code).
+// names them differently (SuccessBuy, Code). An object with a plain-bool Success or a lower-case
+// message builds its Target explicitly:
+//
+//   action::Target{.lifetime = &lifetime_, .loading = &state_.Loading, .stateName = &state_.StateName}
+//       .withPlainOutcome(state_.Success)
+//       .withMessage(state_.message)
 struct Target {
   reactive::Lifetime* lifetime = nullptr;  // the owning store's: started actions die with it
   reactive::Observable<std::optional<bool>>* outcome = nullptr;
@@ -56,6 +61,9 @@ struct Target {
   reactive::Observable<std::string>* message = nullptr;
   reactive::Observable<std::string>* stateName = nullptr;
   reactive::Observable<std::optional<int>>* code = nullptr;
+  // A plain-bool outcome has no "no outcome yet" value: it is never reset, a failure writes false
+  // into it and a success leaves it as it was (such an object reports failures only).
+  reactive::Observable<bool>* plainOutcome = nullptr;
 
   Target& withOutcome(reactive::Observable<std::optional<bool>>& property) {
     outcome = &property;
@@ -63,6 +71,14 @@ struct Target {
   }
   Target& withCode(reactive::Observable<std::optional<int>>& property) {
     code = &property;
+    return *this;
+  }
+  Target& withPlainOutcome(reactive::Observable<bool>& property) {
+    plainOutcome = &property;
+    return *this;
+  }
+  Target& withMessage(reactive::Observable<std::string>& property) {
+    message = &property;
     return *this;
   }
 };
@@ -86,10 +102,21 @@ Target on(State& state) {
 namespace detail {
 
 void begin(const Target& target, const Options& options);
+void succeed(const Target& target);
 void fail(const Target& target, const std::string& message);
 void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error);
 void finish(const Target& target);
 void logOtherFailure(const char* what, std::exception_ptr error);
+
+// Whether step 6's check refuses the record: an absent Ref; a raw reply is never absent.
+template <class T>
+bool absent(const Ref<T>& record) {
+  return record == nullptr;
+}
+template <class T>
+bool absent(const T&) {
+  return false;
+}
 
 }  // namespace detail
 
@@ -102,11 +129,11 @@ async::Task<void> run(Target target, Options options, Call call, Write write, co
   std::exception_ptr escaping;
   try {
     auto record = co_await call();
-    if (options.resultCheck && record == nullptr) {
+    if (options.resultCheck && detail::absent(record)) {
       detail::fail(target, kError);
     } else {
       // The outcome is written before the record, so a reaction sees both together in its next run.
-      if (target.outcome) *target.outcome = true;
+      detail::succeed(target);
       write(record);
     }
   } catch (const HttpTransportExcepton& error) {

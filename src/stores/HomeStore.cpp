@@ -1,39 +1,26 @@
 #include "stores/HomeStore.hpp"
 
-#include "models/Config.hpp"
 #include "log/Log.hpp"
-#include "async/Spawn.hpp"
-#include "engine/Preferences.hpp"
+#include "net/HttpTransport.hpp"
 #include "stores/Action.hpp"
 
 namespace ff {
 
-HomeStore::HomeStore(std::string baseUrl, engine::Preferences& preferences)
-    : baseUrl_(std::move(baseUrl)), preferences_(preferences) {}
+HomeStore::HomeStore(HttpTransport& http) : http_(http) {}
 
 void HomeStore::Home() {
-  state_.Loading = true;
-  state_.StateName = action::kLoadingLabel;
-  async::spawn(lifetime_,
-               callHome(baseUrl_ + "home", "Authorization: Bearer " + preferences_.getString(Config::ACCES_TOKEN_PREF)),
-               "HomeStore.Home");
+  // HomeState's plain-bool Success and lower-case message are named here: a failure writes false
+  // and "Connect Error" into them, a success leaves both as they were.
+  action::start(action::Target{.lifetime = &lifetime_, .loading = &state_.Loading, .stateName = &state_.StateName}
+                    .withPlainOutcome(state_.Success)
+                    .withMessage(state_.message),
+                {.phaseLabel = true,
+                 .reset = action::Reset::None,
+                 .resultCheck = false,
+                 .failureText = action::FailureText::FixedNetworkError,
+                 .otherFailures = action::Failures::Logged},
+                [this] { return http_.GetRaw("home"); }, action::noData, "HomeStore.Home");
   log::debug("CALL Home IN STORE");
-}
-
-async::Task<void> HomeStore::callHome(std::string url, std::string authorization) {
-  HttpRequest::Result result;
-  try {
-    HttpRequest request(pool_, HttpMethod::Get, std::move(url), {std::move(authorization)}, "");
-    result = co_await request;
-  } catch (const std::exception& error) {
-    // A request that could not even be made counts as a failed connection.
-    log::errorf("HomeStore.Home: {}", error.what());
-  }
-  state_.Loading = false;
-  if (result.failed) {
-    state_.Success = false;
-    state_.message = action::kNetworkError;
-  }
 }
 
 }  // namespace ff

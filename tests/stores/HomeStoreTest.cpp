@@ -1,6 +1,7 @@
 #include "models/Config.hpp"
 #include "log/Log.hpp"
 #include "engine/Preferences.hpp"
+#include "net/HttpTransport.hpp"
 #include "stores/HomeStore.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
@@ -26,17 +27,25 @@ struct HomeStoreTest : ::testing::Test {
     log::setLevel(log::Level::Info);
   }
 
+  HttpTransport::Options options(std::string baseUrl) {
+    return {std::move(baseUrl), [this]() -> std::optional<std::string> {
+              if (!preferences.has(Config::ACCES_TOKEN_PREF)) return std::nullopt;
+              return preferences.getString(Config::ACCES_TOKEN_PREF);
+            }};
+  }
+
   // Calls Home, checks what it wrote before any reply, and drives the request to its end.
-  void callHome(HomeStore& home, std::size_t requestsBefore, bool reachable = true) {
+  void callHome(HttpTransport& http, HomeStore& home, std::size_t requestsBefore, bool reachable = true) {
     home.Home();
     EXPECT_TRUE(home.State.Loading.peek());
     EXPECT_EQ(home.State.StateName.peek(), "LOADING");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "CALL Home IN STORE");
     if (reachable) {
-      ASSERT_TRUE(test::pollUntil([&] { home.poll(); }, [&] { return server.requests().size() > requestsBefore; }));
+      ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return server.requests().size() > requestsBefore; }));
     }
-    ASSERT_TRUE(test::pollUntil([&] { home.poll(); }, [&] { return !home.State.Loading.peek(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return !home.State.Loading.peek(); }));
+    EXPECT_TRUE(http.currentRequests().empty());
   }
 
   test::LoopbackServer server;
@@ -45,18 +54,22 @@ struct HomeStoreTest : ::testing::Test {
 
 TEST_F(HomeStoreTest, SendsOnlyTheBearerTokenAndIgnoresASuccessfulReply) {
   preferences.setString(Config::ACCES_TOKEN_PREF, "tok-9");
-  HomeStore home(server.baseUrl(), preferences);
-  server.answerJson(R"({"success":0,"code":500,"message":"ignored"})");
-  callHome(home, 0);
-  const auto request = server.last();
-  EXPECT_EQ(request.method, "GET");
-  EXPECT_EQ(request.target, "/api/home");
-  EXPECT_EQ(request.header("Authorization"), "Bearer tok-9");
-  EXPECT_FALSE(request.hasHeader("Content-Type"));
-  EXPECT_TRUE(request.body.empty());
-  // The reply is not read: the outcome and message stay as they were.
-  EXPECT_FALSE(home.State.Success.peek());
-  EXPECT_EQ(home.State.message.peek(), "");
+  HttpTransport http(options(server.baseUrl()));
+  HomeStore home(http);
+  // Neither an envelope saying failure nor a body that is no JSON at all is read.
+  for (const char* body : {R"({"success":0,"code":500,"message":"ignored"})", "<html>home</html>"}) {
+    server.answerJson(body);
+    callHome(http, home, server.requests().size());
+    const auto request = server.last();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.target, "/api/home");
+    EXPECT_EQ(request.header("Authorization"), "Bearer tok-9");
+    EXPECT_FALSE(request.hasHeader("Content-Type"));
+    EXPECT_TRUE(request.body.empty());
+    // The reply is not read: the outcome and message stay as they were.
+    EXPECT_FALSE(home.State.Success.peek()) << body;
+    EXPECT_EQ(home.State.message.peek(), "") << body;
+  }
   for (const auto& line : lines) EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
 }
 
@@ -68,9 +81,10 @@ TEST_F(HomeStoreTest, AFailedRequestSaysConnectError) {
   };
   const Case cases[] = {{"error status", true, 503}, {"not found", true, 404}, {"no server", false, 0}};
   for (const auto& c : cases) {
-    HomeStore home(c.reachable ? server.baseUrl() : test::refusedBaseUrl(), preferences);
-      server.answerJson("{}", c.status);
-    callHome(home, server.requests().size(), c.reachable);
+    HttpTransport http(options(c.reachable ? server.baseUrl() : test::refusedBaseUrl()));
+    HomeStore home(http);
+    server.answerJson("{}", c.status);
+    callHome(http, home, server.requests().size(), c.reachable);
     EXPECT_FALSE(home.State.Success.peek()) << c.name;
     EXPECT_EQ(home.State.message.peek(), "Connect Error") << c.name;
     EXPECT_EQ(home.State.StateName.peek(), "LOADING") << c.name;
@@ -84,12 +98,17 @@ TEST_F(HomeStoreTest, AStoreGoneBeforeTheReplyDropsTheRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     response.set_content("{}", "application/json");
   });
+  HttpTransport http(options(server.baseUrl()));
   {
-    HomeStore home(server.baseUrl(), preferences);
+    HomeStore home(http);
     home.Home();
-    ASSERT_TRUE(test::pollUntil([&] { home.poll(); }, [&] { return !server.requests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return !server.requests().empty(); }));
+    EXPECT_EQ(http.currentRequests().size(), 1u);
   }
-  // Nothing resumes into the destroyed store: the sanitizer build reports any such use.
+  // Taken off the wire with the store; nothing resumes into it (the sanitizer build reports any
+  // such use).
+  EXPECT_TRUE(http.currentRequests().empty());
+  for (int i = 0; i < 20; ++i) http.poll();
 }
 
 }  // namespace
