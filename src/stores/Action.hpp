@@ -47,9 +47,9 @@ inline constexpr const char* kError = "Error";
 inline constexpr const char* kNetworkError = "Connect Error";
 
 // The properties of one state object that the skeleton writes. Built with on(state), which finds
-// the common properties the object has; outcome() and code() point elsewhere when the object
-// names them differently (SuccessBuy, Code). An object with a plain-bool Success or a lower-case
-// message builds its Target explicitly:
+// the common properties the object has (withOutcome() names an outcome called otherwise, such as
+// SuccessBuy). An object whose properties on() does not know (a plain-bool Success, a lower-case
+// message) builds its Target explicitly:
 //
 //   action::Target{.lifetime = &lifetime_, .loading = &state_.Loading, .stateName = &state_.StateName}
 //       .withPlainOutcome(state_.Success)
@@ -83,20 +83,70 @@ struct Target {
   }
 };
 
+// What on() gives for an object that has no Success: it becomes a Target once its outcome is
+// named (on(state_).withOutcome(state_.SuccessBuy)), so an action cannot forget to write it.
+class TargetWithoutOutcome {
+ public:
+  explicit TargetWithoutOutcome(Target target) : target_(target) {}
+  Target withOutcome(reactive::Observable<std::optional<bool>>& property) {
+    return target_.withOutcome(property);
+  }
+
+ private:
+  Target target_;
+};
+
+namespace detail {
+
+template <class S>
+concept HasSuccess = requires(S& s) { s.Success; };
+template <class S>
+concept HasCode = requires(S& s) { s.Code; };
+template <class S>
+concept HasLowerMessage = requires(S& s) { s.message; };
+
+template <class S>
+concept SuccessIsOptional = requires(S& s) {
+  { s.Success } -> std::same_as<reactive::Observable<std::optional<bool>>&>;
+};
+template <class S>
+concept CodeIsOptional = requires(S& s) {
+  { s.Code } -> std::same_as<reactive::Observable<std::optional<int>>&>;
+};
+
+}  // namespace detail
+
+// True when on() knows every outcome, message and code property of S.
+template <class S>
+concept KnownToOn = (!detail::HasSuccess<S> || detail::SuccessIsOptional<S>) &&
+                    (!detail::HasCode<S> || detail::CodeIsOptional<S>) && !detail::HasLowerMessage<S>;
+
+// The Target of a state object with the common properties. A property on() cannot write the
+// common way stops the build, rather than being skipped: such an object builds its Target itself.
 template <class State>
-Target on(State& state) {
+auto on(State& state) {
+  static_assert(!detail::HasSuccess<State> || detail::SuccessIsOptional<State>,
+                "action::on: this state object's Success is not an optional bool (a plain-bool outcome): "
+                "build its action::Target explicitly, naming it with withPlainOutcome()");
+  static_assert(!detail::HasLowerMessage<State>,
+                "action::on: this state object spells its message property 'message': "
+                "build its action::Target explicitly, naming it with withMessage()");
+  static_assert(!detail::HasCode<State> || detail::CodeIsOptional<State>,
+                "action::on: this state object's Code is not an optional int: "
+                "build its action::Target explicitly");
   Target target;
   target.lifetime = &state.Lifetime();
-  if constexpr (requires { state.Success; }) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(state.Success)>,
-                                 reactive::Observable<std::optional<bool>>>) {
-      target.outcome = &state.Success;
-    }
-  }
   if constexpr (requires { state.Loading; }) target.loading = &state.Loading;
   if constexpr (requires { state.Message; }) target.message = &state.Message;
   if constexpr (requires { state.StateName; }) target.stateName = &state.StateName;
-  return target;
+  if constexpr (detail::CodeIsOptional<State>) target.code = &state.Code;
+  if constexpr (detail::HasSuccess<State>) {
+    // (Guarded, so that a refused object reports only the assertion above.)
+    if constexpr (detail::SuccessIsOptional<State>) target.outcome = &state.Success;
+    return target;
+  } else {
+    return TargetWithoutOutcome(target);
+  }
 }
 
 namespace detail {

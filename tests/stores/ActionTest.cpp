@@ -32,6 +32,33 @@ struct ItemState : reactive::State<props::StateName, props::Success, props::Load
   Observable<std::optional<int>> Code{this};
 };
 
+// An object whose outcome has another name, as the shop's purchase has.
+struct BuyState : reactive::State<props::Loading, props::Message> {
+  using State::State;
+  Observable<std::optional<bool>> SuccessBuy{this};
+};
+// Objects whose properties on() cannot write the common way: on() refuses to build for them.
+struct PlainOutcomeState : reactive::State<props::StateName, props::PlainSuccess, props::Loading, props::Message> {
+  using State::State;
+};
+struct LowerMessageState : reactive::State<props::Success, props::Loading, props::LowerMessage> {
+  using State::State;
+};
+struct PlainCodeState : reactive::State<props::Success, props::Loading, props::Message> {
+  using State::State;
+  Observable<int> Code{this};
+};
+
+static_assert(action::KnownToOn<ItemState>);
+static_assert(action::KnownToOn<BuyState>);
+static_assert(!action::KnownToOn<PlainOutcomeState>);
+static_assert(!action::KnownToOn<LowerMessageState>);
+static_assert(!action::KnownToOn<PlainCodeState>);
+// An object without Success gives a Target only once its outcome is named.
+static_assert(std::is_same_v<decltype(action::on(std::declval<BuyState&>())), action::TargetWithoutOutcome>);
+static_assert(!std::is_convertible_v<action::TargetWithoutOutcome, action::Target>);
+static_assert(std::is_same_v<decltype(action::on(std::declval<ItemState&>())), action::Target>);
+
 struct ActionTest : ::testing::Test {
   void SetUp() override {
     HttpTransportExcepton::useMessageTable(std::filesystem::path(FF_SOURCE_DIR) / "assets/JsonFiles/HttpTransportMessages.json");
@@ -133,6 +160,24 @@ TEST_F(ActionTest, ResetValuesAndTheSynchronousStart) {
     EXPECT_TRUE(state.Loading.peek());
     runToEnd(std::move(task));
   }
+}
+
+TEST_F(ActionTest, AnOutcomeNamedOtherwiseAndTheCodeAreWritten) {
+  BuyState buy{store};
+  server.answerJson(R"({"success":1,"data":{"value":1}})");
+  runToEnd(action::run(action::on(buy).withOutcome(buy.SuccessBuy), {}, [&] { return http.Get<Item>("buy"); },
+                       action::noData, "ActionTest"));
+  EXPECT_EQ(buy.SuccessBuy.peek(), true);
+  server.answerJson(R"({"success":0,"code":601,"message":"none"})");
+  runToEnd(action::run(action::on(buy).withOutcome(buy.SuccessBuy), {}, [&] { return http.Get<Item>("buy"); },
+                       action::noData, "ActionTest"));
+  EXPECT_EQ(buy.SuccessBuy.peek(), false);
+  EXPECT_EQ(buy.Message.peek(), HttpTransportExcepton::translate(601));
+
+  // on() finds the Code of an object that has one; keepCode decides whether it is written.
+  runToEnd(action::run(action::on(state), {.keepCode = true}, [&] { return http.Get<Item>("item"); },
+                       action::noData, "ActionTest"));
+  EXPECT_EQ(state.Code.peek(), 601);
 }
 
 TEST_F(ActionTest, OverlappingCallsClearLoadingAtTheFirstEndAndKeepTheLastFinishersOutcome) {
