@@ -30,6 +30,8 @@ void fail(const Target& target, const std::string& message) {
   if (target.message) *target.message = message;
 }
 
+void refuse(const Target& target, const std::string&, const char*) { fail(target, kError); }
+
 void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error) {
   switch (options.failureText) {
     case FailureText::ErrorMessage: fail(target, error.Message); break;

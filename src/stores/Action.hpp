@@ -7,20 +7,24 @@
 #include "net/HttpTransportExcepton.hpp"
 #include "reactive/Observable.hpp"
 
+#include <cassert>
 #include <concepts>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 
 // The one store action skeleton: every store action marks its state object as running, calls the
 // server, writes the outcome and the record (or the failure text) and clears Loading. The options
 // say which of the known variants an action takes, so an action reads like its table row:
 //
 //   void WalletStore::getWallet() {
-//     action::run(action::on(State), {.phaseLabel = true, .otherFailures = action::Failures::Logged},
-//                 [&] { return http_.Get<WalletModel>("wallet/detail"); },
-//                 [&](const Ref<WalletModel>& wallet) { State.Wallet = wallet; },
-//                 "WalletStore.getWallet");
+//     action::start(action::on(state_), {.phaseLabel = true, .otherFailures = action::Failures::Logged},
+//                   [this] { return http_.Get<WalletModel>("wallet/detail"); },
+//                   [this](const Ref<WalletModel>& wallet) { state_.Wallet = wallet; },
+//                   "WalletStore.getWallet");
 //   }
 namespace ff::action {
 
@@ -31,12 +35,79 @@ enum class Failures { Escape, Logged, Dropped };
 // "Connect Error" for a failed request (code 1000); or always "Connect Error".
 enum class FailureText { ErrorMessage, FixedError, FixedErrorNetworkApart, FixedNetworkError };
 
+// Step 6's test of the record the call gave back. By default an absent record is a failure;
+// `.resultCheck = false` takes any record, an absent one too; check(predicate, reason) also
+// refuses a record the predicate rejects:
+//
+//   .resultCheck = action::check([](const LoginData& login) { return login.userInfo != nullptr; },
+//                                "the reply holds no account")
+class ResultCheck {
+ public:
+  ResultCheck(bool enabled = true) : enabled_(enabled) {}  // NOLINT: reads as `.resultCheck = false`
+
+  template <class Predicate>
+  friend ResultCheck check(Predicate predicate, std::string reason);
+
+  // Why `record` fails the check, or nullptr when it passes.
+  template <class T>
+  const std::string* refusal(const Ref<T>& record) const {
+    static const std::string absent = "the reply holds no record";
+    if (!enabled_) return nullptr;
+    if (record == nullptr) return &absent;
+    if (accepts_) {
+      // A bug in the action's own lines: the predicate was written for another record type.
+      assert(recordType_ == std::type_index(typeid(T)) && "action::check: the predicate takes another record");
+      if (recordType_ != std::type_index(typeid(T))) {
+        throw std::logic_error("action::check: the predicate takes another record than the call gives back");
+      }
+      if (!accepts_(record.get())) return &reason_;
+    }
+    return nullptr;
+  }
+  // A call that gives back no record (a raw reply) has nothing to check.
+  template <class T>
+  const std::string* refusal(const T&) const {
+    return nullptr;
+  }
+
+ private:
+  bool enabled_;
+  std::type_index recordType_ = std::type_index(typeid(void));
+  std::function<bool(const void*)> accepts_;
+  std::string reason_;
+};
+
+namespace detail {
+
+template <class F>
+struct PredicateArgument;
+template <class C, class R, class A>
+struct PredicateArgument<R (C::*)(A) const> {
+  using type = std::remove_cvref_t<A>;
+};
+
+}  // namespace detail
+
+// A result check that also refuses a present record for which `predicate` (taking the record
+// by const reference) is false; `reason` says why, for the log.
+template <class Predicate>
+ResultCheck check(Predicate predicate, std::string reason) {
+  using Record = typename detail::PredicateArgument<decltype(&Predicate::operator())>::type;
+  ResultCheck result(true);
+  result.recordType_ = std::type_index(typeid(Record));
+  result.accepts_ = [predicate = std::move(predicate)](const void* record) {
+    return static_cast<bool>(predicate(*static_cast<const Record*>(record)));
+  };
+  result.reason_ = std::move(reason);
+  return result;
+}
+
 struct Options {
   bool phaseLabel = false;                              // step 1: StateName = "LOADING"
   Reset reset = Reset::Empty;                           // step 2
   Loading loading = Loading::Always;                    // step 3 (Optional: pass showLoading)
   std::optional<bool> showLoading;                      // the optional loading flag's argument
-  bool resultCheck = true;                              // step 6: an absent record is a failure
+  ResultCheck resultCheck;                              // step 6: an absent record is a failure
   FailureText failureText = FailureText::ErrorMessage;  // step 7
   bool keepCode = false;                                // step 7: also write the error's Code
   Failures otherFailures = Failures::Escape;            // step 8
@@ -154,19 +225,10 @@ namespace detail {
 void begin(const Target& target, const Options& options);
 void succeed(const Target& target);
 void fail(const Target& target, const std::string& message);
+void refuse(const Target& target, const std::string& reason, const char* what);
 void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error);
 void finish(const Target& target);
 void logOtherFailure(const char* what, std::exception_ptr error);
-
-// Whether step 6's check refuses the record: an absent Ref; a raw reply is never absent.
-template <class T>
-bool absent(const Ref<T>& record) {
-  return record == nullptr;
-}
-template <class T>
-bool absent(const T&) {
-  return false;
-}
 
 }  // namespace detail
 
@@ -179,8 +241,8 @@ async::Task<void> run(Target target, Options options, Call call, Write write, co
   std::exception_ptr escaping;
   try {
     auto record = co_await call();
-    if (options.resultCheck && detail::absent(record)) {
-      detail::fail(target, kError);
+    if (const std::string* reason = options.resultCheck.refusal(record)) {
+      detail::refuse(target, *reason, what);
     } else {
       // The outcome is written before the record, so a reaction sees both together in its next run.
       detail::succeed(target);

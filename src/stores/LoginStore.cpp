@@ -15,17 +15,19 @@ LoginStore::LoginStore(HttpTransport& http, engine::Preferences& preferences)
 
 async::Task<void> LoginStore::Login(std::string email, std::string password) {
   // Every transport error reads "Error", except a network failure, which the login screen shows
-  // apart as "Connect Error". Other failures are dropped and leave the outcome empty.
-  const action::Options options{.failureText = action::FailureText::FixedErrorNetworkApart,
-                                .otherFailures = action::Failures::Dropped};
+  // apart as "Connect Error". A reply without the account or the token cannot be stored: it counts
+  // as a refusal, and the previous sign-in stays as it was. Other failures are dropped and leave
+  // the outcome empty.
+  const action::Options options{
+      .resultCheck = action::check([](const LoginData& login) { return login.userInfo && !login.accessToken.empty(); },
+                                   "the reply holds no account or no access token"),
+      .failureText = action::FailureText::FixedErrorNetworkApart,
+      .otherFailures = action::Failures::Dropped};
   auto call = [&]() -> async::Task<Ref<LoginData>> {
     Parameters parameters;
     parameters.add("username", ParameterValue(email)).add("password", ParameterValue(password));
     Ref<LoginData> loginData = co_await http_.Post<LoginData>("auth/login", std::move(parameters));
     log::debug("loginData: " + (loginData ? json::encodeForLog(*loginData) : std::string("null")));
-    // A reply without the account or the token cannot be stored: it counts as a refusal, and
-    // the previous sign-in stays as it was.
-    if (loginData && (!loginData->userInfo || loginData->accessToken.empty())) co_return nullptr;
     co_return loginData;
   };
   auto write = [&](const Ref<LoginData>& loginData) {

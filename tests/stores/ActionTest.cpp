@@ -162,6 +162,31 @@ TEST_F(ActionTest, ResetValuesAndTheSynchronousStart) {
   }
 }
 
+TEST_F(ActionTest, AResultCheckRefusesARecordItsPredicateRejects) {
+  struct Case {
+    std::string reply;
+    std::string outcome, message;
+    int value;  // -1: no record written
+  };
+  const Case cases[] = {
+      {R"({"success":1,"data":{"value":5}})", "true", "", 5},
+      {R"({"success":1,"data":{"value":0}})", "false", "Error", -1},
+      {R"({"success":1,"data":null})", "false", "Error", -1},
+  };
+  const action::Options options{.resultCheck = action::check([](const Item& item) { return item.value > 0; },
+                                                             "the item has no value")};
+  for (const auto& c : cases) {
+    state.Message = "";
+    state.item = nullptr;
+    server.answerJson(c.reply);
+    runToEnd(action::run(action::on(state), options, [&] { return http.Get<Item>("item"); },
+                         [&](const Ref<Item>& item) { state.item = item; }, "ActionTest"));
+    EXPECT_EQ(text(state.Success.peek()), c.outcome) << c.reply;
+    EXPECT_EQ(state.Message.peek(), c.message) << c.reply;
+    EXPECT_EQ(state.item.peek() ? state.item.peek()->value : -1, c.value) << c.reply;
+  }
+}
+
 TEST_F(ActionTest, AnOutcomeNamedOtherwiseAndTheCodeAreWritten) {
   BuyState buy{store};
   server.answerJson(R"({"success":1,"data":{"value":1}})");
