@@ -6,6 +6,7 @@
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
 #include "engine/sdl/Platform.hpp"
+#include "net/HttpRequest.hpp"
 #include "net/HttpTransportExcepton.hpp"
 #include "net/ImageDownloader.hpp"
 
@@ -62,12 +63,15 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
 
   // The platform's services, which the game's registrations and controllers build on.
   container_.bind<engine::Engine>(engine);
-  auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = pictureCache(settings_)});
+  // The one curl multi of the run: the picture downloader's requests and the HTTP transport's
+  // (registered by the installer) share it, and the transport's frame hook polls it once a frame.
+  auto& requests = container_.emplace<HttpRequestPool>();
+  auto& pictures = container_.emplace<ImageDownloader>(
+      ImageDownloader::Options{.cacheDir = pictureCache(settings_), .pool = &requests});
   // Downloaded pictures are shown through "Remote/<hash>" sprite paths, which name cache files.
   std::string prefix(ImageDownloader::kSpritePrefix);
   prefix.pop_back();  // without its "/"
   engine.resources().mountPictures(prefix, pictures.cacheDir());
-  engine.frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
 
   GameComponents::registerAll(engine.components(), container_);
   GameInstaller(container_, engine, settings_).InstallBindings();

@@ -50,14 +50,16 @@ void GameInstaller::bindStore() {
 void GameInstaller::InstallBindings() {
   engine::Preferences& prefs = engine_.prefs();
 
-  // 1. The HTTP transport, driven by the frame loop.
+  // 1. The HTTP transport, on the run's one request pool when the client made one (shared with the
+  // picture downloader); its frame hook polls that pool once a frame.
   auto& http = container_.emplace<HttpTransport>(HttpTransport::Options{
       .baseUrl = settings_.BASE_URL,
       .accessToken = [&prefs]() -> std::optional<std::string> {
         // A missing key sends no Authorization header; the emptied token of a sign-out sends "Bearer ".
         if (!prefs.has(Config::ACCES_TOKEN_PREF)) return std::nullopt;
         return prefs.getString(Config::ACCES_TOKEN_PREF, "");
-      }});
+      },
+      .pool = container_.find<HttpRequestPool>()});
   engine_.frames().addHook(engine::FramePhase::NetworkPoll, "HttpTransport", [&http] { http.poll(); });
 
   // 2. The push channel's dispatcher; each feature adds the commands it answers.

@@ -7,7 +7,10 @@
 
 namespace ff {
 
-HttpTransport::HttpTransport(Options options) : options_(std::move(options)) {}
+HttpTransport::HttpTransport(Options options)
+    : options_(std::move(options)),
+      ownPool_(options_.pool ? nullptr : std::make_unique<HttpRequestPool>()),
+      pool_(options_.pool ? *options_.pool : *ownPool_) {}
 
 HttpTransport::~HttpTransport() = default;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,13 +21,17 @@ namespace ff {
 // resume the awaiting action on the main thread when poll() sees the reply; each gives back the
 // reply envelope's Data decoded as T (null when the server sent null), or throws
 // HttpTransportExcepton: 1000 when the request itself failed, the server's code when it refused,
-// 1100 for anything else. No thread and no blocking: the frame loop calls poll() once per frame.
+// 1100 for anything else. No thread and no blocking: the frame loop polls the request pool once
+// per frame (poll() here, when the transport has a pool of its own).
 class HttpTransport {
  public:
   struct Options {
     std::string baseUrl;  // ends with "/", for example "http://127.0.0.1:8080/api/"
     // The stored access token, or nullopt when no token is stored (then no Authorization header).
     std::function<std::optional<std::string>()> accessToken;
+    // The request pool shared with the picture downloader, which must outlive the transport; null:
+    // a pool of its own.
+    HttpRequestPool* pool = nullptr;
   };
 
   explicit HttpTransport(Options options);
@@ -51,7 +56,8 @@ class HttpTransport {
   // HTTP status and gives back the body unread. A failed request throws code 1000 as above.
   async::Task<std::string> GetRaw(std::string uri);
 
-  // Moves every request forward and resumes the actions whose replies are complete.
+  // Moves every request of the transport's pool forward (the shared pool's too, when it has one)
+  // and resumes the actions whose replies are complete.
   void poll();
 
   // Requests sent and not yet ended, by key. An entry leaves the map when its request ends, in
@@ -77,7 +83,8 @@ class HttpTransport {
   static bool isJsonNull(std::string_view body);
 
   Options options_;
-  HttpRequestPool pool_;
+  std::unique_ptr<HttpRequestPool> ownPool_;  // only without a shared pool
+  HttpRequestPool& pool_;
   std::map<std::uint64_t, HttpRequest*> currentRequests_;
   std::uint64_t nextKey_ = 1;
 };

@@ -1,8 +1,7 @@
 #include "net/ImageDownloader.hpp"
 
-#include "log/Describe.hpp"
+#include "async/Spawn.hpp"
 #include "log/Log.hpp"
-#include "reactive/Reaction.hpp"
 
 #include <algorithm>
 #include <array>
@@ -113,9 +112,12 @@ std::string forLog(std::string_view url) {
 
 }  // namespace
 
-ImageDownloader::ImageDownloader(Options options) : options_(std::move(options)) {}
+ImageDownloader::ImageDownloader(Options options)
+    : options_(std::move(options)),
+      ownPool_(options_.pool ? nullptr : std::make_unique<HttpRequestPool>()),
+      pool_(options_.pool ? *options_.pool : *ownPool_) {}
 
-ImageDownloader::~ImageDownloader() { tasks_.clear(); }
+ImageDownloader::~ImageDownloader() = default;
 
 std::string ImageDownloader::cacheKey(std::string_view url) {
   Sha256 hash;
@@ -188,10 +190,15 @@ void ImageDownloader::begin(Request request) {
     if (request.target_) request.target_(spritePath(request.url_));
     return;
   }
-  tasks_.push_back(download(std::move(request.url_), std::move(request.target_)));
+  async::spawn(lifetime_, download(std::move(request.url_), std::move(request.target_)), "picture download");
 }
 
 async::Task<void> ImageDownloader::download(std::string url, Target target) {
+  ++downloading_;
+  struct CountedOut {
+    std::size_t& downloading;
+    ~CountedOut() { --downloading; }
+  } countedOut{downloading_};
   // Pictures are public: no Authorization header goes to the picture's host.
   HttpRequest request(pool_, HttpMethod::Get, url, {}, {});
   HttpRequest::Result result = co_await request;
@@ -273,13 +280,6 @@ void ImageDownloader::trimCache() {
   }
 }
 
-void ImageDownloader::poll() {
-  pool_.poll();
-  tasks_.remove_if([](const async::Task<void>& task) {
-    if (!task.done()) return false;
-    if (auto error = task.error()) log::errorf("picture download: {}", log::describe(error));
-    return true;
-  });
-}
+void ImageDownloader::poll() { pool_.poll(); }
 
 }  // namespace ff

@@ -4,11 +4,12 @@
 #include "engine/Handle.hpp"
 #include "engine/Image.hpp"
 #include "net/HttpRequest.hpp"
+#include "reactive/Lifetime.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ namespace ff {
 // a reply larger than the cap or that is not a PNG, JPEG, GIF, WebP or SVG picture is dropped.
 // Cache files are named by the SHA-256 of the address, never by the address itself, and the
 // cache is kept under a size bound by removing the least recently used files. Main thread only;
-// the frame loop calls poll() once per frame.
+// downloads go through the request pool shared with the HTTP transport, which the frame loop
+// polls once per frame (or through a pool of its own, which poll() drives).
 //
 //   downloader.load(profile->avatar).into(avatarImage).start();   // shown as soon as it is there
 //   downloader.load(profile->avatar).start();                     // only fills the cache
@@ -34,6 +36,9 @@ class ImageDownloader {
     std::filesystem::path cacheDir;
     std::size_t maxPictureBytes = 4 * 1024 * 1024;
     std::uintmax_t maxCacheBytes = 64 * 1024 * 1024;
+    // The request pool shared with the HTTP transport, which must outlive the downloader; null: a
+    // pool of its own.
+    HttpRequestPool* pool = nullptr;
   };
 
   // Whatever shows the picture: it gets the picture's sprite path once the picture is there.
@@ -69,7 +74,8 @@ class ImageDownloader {
 
   Request load(std::string url) { return Request(*this, std::move(url)); }
 
-  // Moves downloads forward and shows the pictures that arrived.
+  // Moves the downloads of the downloader's pool forward (the shared pool's too, when it has one);
+  // a picture is shown as soon as its download ends.
   void poll();
 
   // The cache key of an address: the hex SHA-256 of its text.
@@ -83,7 +89,7 @@ class ImageDownloader {
   static std::string_view pictureKind(std::string_view bytes);
 
   const std::filesystem::path& cacheDir() const { return options_.cacheDir; }
-  std::size_t downloading() const { return tasks_.size(); }
+  std::size_t downloading() const { return downloading_; }
 
  private:
   void begin(Request request);
@@ -92,9 +98,12 @@ class ImageDownloader {
   void trimCache();
 
   Options options_;
-  HttpRequestPool pool_;
-  // Declared after the pool: in-flight downloads end (and leave the pool) before it goes.
-  std::list<async::Task<void>> tasks_;
+  std::unique_ptr<HttpRequestPool> ownPool_;  // only without a shared pool
+  HttpRequestPool& pool_;
+  std::size_t downloading_ = 0;
+  // Declared last: it ends first, and the downloads still in flight end with it (leaving the pool
+  // and counting themselves out) before anything else goes.
+  reactive::Lifetime lifetime_;
 };
 
 }  // namespace ff

@@ -1,3 +1,4 @@
+#include "net/HttpTransport.hpp"
 #include "net/ImageDownloader.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
@@ -118,6 +119,21 @@ TEST_F(ImageDownloaderTest, FailedTooLargeAndNonPictureRepliesAreDropped) {
   }
   EXPECT_EQ(cachedFiles(), 0u);
   EXPECT_EQ(fetch(pictures, "http://127.0.0.1:1/nobody-listens.png"), "");
+}
+
+TEST_F(ImageDownloaderTest, OnePoolPolledOnceServesTheTransportAndThePictures) {
+  HttpRequestPool pool;
+  HttpTransport http({.baseUrl = url("/api/"), .accessToken = nullptr, .pool = &pool});
+  auto options = this->options();
+  options.pool = &pool;
+  ImageDownloader pictures(options);
+  std::string shown;
+  pictures.load(url("/avatars/carol.png")).into([&](const std::string& sprite) { shown = sprite; }).start();
+  auto call = http.GetRaw("home");
+  EXPECT_EQ(pool.active(), 2u);  // both requests wait in the one pool
+  ASSERT_TRUE(pollUntil([&] { pool.poll(); }, [&] { return call.done() && pictures.downloading() == 0; }));
+  EXPECT_FALSE(shown.empty());
+  EXPECT_NO_THROW(call.result());
 }
 
 TEST_F(ImageDownloaderTest, CacheKeepsItsBoundByDroppingTheLeastRecentlyUsed) {
