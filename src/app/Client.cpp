@@ -67,7 +67,10 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
   // (registered by the installer) share it, and the transport's frame hook polls it once a frame.
   auto& requests = container_.emplace<HttpRequestPool>();
   auto& pictures = container_.emplace<ImageDownloader>(
-      ImageDownloader::Options{.cacheDir = pictureCache(settings_), .pool = &requests});
+      ImageDownloader::Options{.cacheDir = pictureCache(settings_),
+                               .pool = &requests,
+                               .connectTimeout = settings_.connectTimeout,
+                               .requestTimeout = settings_.requestTimeout});
   // Downloaded pictures are shown through "Remote/<hash>" sprite paths, which name cache files.
   std::string prefix(ImageDownloader::kSpritePrefix);
   prefix.pop_back();  // without its "/"

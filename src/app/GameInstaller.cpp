@@ -59,7 +59,9 @@ void GameInstaller::InstallBindings() {
         if (!prefs.has(Config::ACCES_TOKEN_PREF)) return std::nullopt;
         return prefs.getString(Config::ACCES_TOKEN_PREF, "");
       },
-      .pool = container_.find<HttpRequestPool>()});
+      .pool = container_.find<HttpRequestPool>(),
+      .connectTimeout = settings_.connectTimeout,
+      .requestTimeout = settings_.requestTimeout});
   engine_.frames().addHook(engine::FramePhase::NetworkPoll, "HttpTransport", [&http] { http.poll(); });
 
   // 2. The push channel's dispatcher; each feature adds the commands it answers.

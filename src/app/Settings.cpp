@@ -35,6 +35,13 @@ std::optional<int> parsePort(std::string_view text) {
   return port;
 }
 
+std::chrono::milliseconds milliseconds(double seconds) {
+  return std::max(std::chrono::milliseconds(1),
+                  std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0 + 0.5)));
+}
+
+double seconds(std::chrono::milliseconds duration) { return static_cast<double>(duration.count()) / 1000.0; }
+
 SettingsResult failure(std::string text) {
   return SettingsResult{std::nullopt, 2, "farmfight: " + std::move(text) + "\nRun with --help for the flags.\n"};
 }
@@ -94,6 +101,8 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
   std::string drive;
   std::string logLevel = "info";
   bool headless = false;
+  double connectTimeout = seconds(settings.connectTimeout);
+  double requestTimeout = seconds(settings.requestTimeout);
   // Each option shows its own value word; defaults and the variable that can stand in for a flag
   // are in its description, so every list of values is printed once.
   app.add_option("--api-url", apiUrl,
@@ -108,6 +117,17 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
                              Config::MQTT_TCP_PORT))
       ->check(CLI::Range(1, 65535))
       ->option_text("PORT");
+  app.add_option("--connect-timeout", connectTimeout,
+                 fmt::format("Seconds a web request or picture download may take to connect (default {})",
+                             seconds(HttpLimits::kConnectTimeout)))
+      ->check(CLI::Range(0.001, 3600.0))
+      ->option_text("SECONDS");
+  app.add_option("--request-timeout", requestTimeout,
+                 fmt::format("Seconds a web request or picture download may take in all, connecting included "
+                             "(default {})",
+                             seconds(HttpLimits::kRequestTimeout)))
+      ->check(CLI::Range(0.001, 3600.0))
+      ->option_text("SECONDS");
   app.add_option("--prefs", prefs,
                  "Preference file (default $XDG_CONFIG_HOME/farmfight/prefs.json, else ~/.config/farmfight/prefs.json)")
       ->option_text("FILE");
@@ -169,6 +189,8 @@ SettingsResult SettingsParser::parse(int argc, const char* const* argv, Lookup e
     }
     settings.drive = drive;
   }
+  settings.connectTimeout = milliseconds(connectTimeout);
+  settings.requestTimeout = milliseconds(requestTimeout);
   settings.prefsFile = prefs;
   settings.cacheDir = cacheDir.empty() ? Settings::defaultCacheDir() : std::filesystem::path(cacheDir);
   settings.window = headless ? WindowMode::Headless : WindowMode::Window;

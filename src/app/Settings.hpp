@@ -2,7 +2,9 @@
 
 #include "models/Config.hpp"
 #include "log/Log.hpp"
+#include "net/HttpRequest.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,10 @@ struct Settings {
   std::string BASE_URL = kDefaultBaseUrl;         // the JSON API, always ending in "/"
   std::string MQTT_TCP_SERVER = kDefaultMqttHost;  // the broker's host
   int MQTT_TCP_PORT = Config::MQTT_TCP_PORT;
+  // Every web request and picture download is connected within the first and done within the
+  // second, or fails as a failed request.
+  std::chrono::milliseconds connectTimeout = HttpLimits::kConnectTimeout;
+  std::chrono::milliseconds requestTimeout = HttpLimits::kRequestTimeout;
   std::filesystem::path prefsFile;                 // empty: the default place
   std::filesystem::path cacheDir;                  // empty: the default picture cache
   WindowMode window = WindowMode::Window;

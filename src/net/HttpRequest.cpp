@@ -19,8 +19,8 @@ void initCurlOnce() {
 }  // namespace
 
 HttpRequest::HttpRequest(HttpRequestPool& pool, HttpMethod method, std::string url,
-                         std::vector<std::string> headers, std::string body)
-    : pool_(pool), url_(std::move(url)), requestBody_(std::move(body)) {
+                         std::vector<std::string> headers, std::string body, HttpLimits limits)
+    : pool_(pool), url_(std::move(url)), requestBody_(std::move(body)), maxBodyBytes_(limits.maxBodyBytes) {
   easy_ = curl_easy_init();
   if (easy_ == nullptr) throw std::runtime_error("could not create a web request");
   curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
@@ -33,6 +33,12 @@ HttpRequest::HttpRequest(HttpRequestPool& pool, HttpMethod method, std::string u
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  // A server that accepts and never answers fails the request instead of holding it forever.
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.requestTimeout.count()));
+  // A declared length past the limit is refused before any of the body is read; a longer body
+  // without one is cut off in onData.
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
   for (const auto& header : headers) headerList_ = curl_slist_append(headerList_, header.c_str());
   // curl would add "Expect: 100-continue" to larger bodies; the API never asks for it.
   headerList_ = curl_slist_append(headerList_, "Expect:");
@@ -68,15 +74,25 @@ void HttpRequest::await_suspend(std::coroutine_handle<> awaiting) {
 
 std::size_t HttpRequest::onData(char* data, std::size_t size, std::size_t count, void* self) {
   auto* request = static_cast<HttpRequest*>(self);
-  request->result_.body.append(data, size * count);
-  return size * count;
+  const std::size_t bytes = size * count;
+  if (bytes > request->maxBodyBytes_ - request->result_.body.size()) {
+    // Past the limit: stop reading (curl ends the transfer with a write error) and drop the rest.
+    request->result_.tooLarge = true;
+    request->result_.body.clear();
+    request->result_.body.shrink_to_fit();
+    return 0;
+  }
+  request->result_.body.append(data, bytes);
+  return bytes;
 }
 
 void HttpRequest::finish(int curlCode) {
   done_ = true;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
   result_.failed = curlCode != CURLE_OK;
+  if (curlCode == CURLE_FILESIZE_EXCEEDED) result_.tooLarge = true;
   if (result_.failed) result_.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  if (result_.tooLarge) result_.body.clear();
 }
 
 HttpRequestPool::HttpRequestPool() {

@@ -19,20 +19,34 @@ enum class HttpMethod { Get, Post, Put };
 
 class HttpRequestPool;
 
+// The bounds of one request, so that none waits forever: connected within connectTimeout, done
+// within requestTimeout (connecting included), and a reply body of at most maxBodyBytes, refused
+// while it arrives rather than after it was buffered.
+struct HttpLimits {
+  static constexpr std::chrono::milliseconds kConnectTimeout{10'000};
+  static constexpr std::chrono::milliseconds kRequestTimeout{30'000};
+  static constexpr std::size_t kMaxReplyBytes = 16 * 1024 * 1024;
+
+  std::chrono::milliseconds connectTimeout = kConnectTimeout;
+  std::chrono::milliseconds requestTimeout = kRequestTimeout;
+  std::size_t maxBodyBytes = kMaxReplyBytes;
+};
+
 // One request on libcurl's multi interface, awaited by one coroutine. `co_await request` sends it and
 // resumes when the reply is complete or the request failed; destroying the request (with the
 // coroutine that holds it) takes it off the wire at once.
 class HttpRequest {
  public:
   struct Result {
-    bool failed = true;   // no connection, an HTTP error status, or a receive failure
+    bool failed = true;     // no connection, an HTTP error status, a time-out or a receive failure
+    bool tooLarge = false;  // failed because the body passed the limit (then the body is dropped)
     long status = 0;
-    std::string error;    // what failed, for the log
+    std::string error;      // what failed, for the log
     std::string body;
   };
 
   HttpRequest(HttpRequestPool& pool, HttpMethod method, std::string url, std::vector<std::string> headers,
-              std::string body);
+              std::string body, HttpLimits limits = {});
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
   ~HttpRequest();
@@ -51,6 +65,7 @@ class HttpRequest {
   curl_slist* headerList_ = nullptr;
   std::string url_;
   std::string requestBody_;
+  std::size_t maxBodyBytes_;
   Result result_;
   std::coroutine_handle<> awaiting_;
   bool added_ = false;

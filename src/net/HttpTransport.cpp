@@ -5,6 +5,8 @@
 #include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
+#include <fmt/format.h>
+
 namespace ff {
 
 HttpTransport::HttpTransport(Options options)
@@ -41,7 +43,10 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
     headerLines.push_back("Authorization: Bearer " + token.value_or(""));
   }
 
-  HttpRequest request(pool_, method, std::move(url), std::move(headerLines), std::move(body));
+  HttpRequest request(pool_, method, std::move(url), std::move(headerLines), std::move(body),
+                      HttpLimits{.connectTimeout = options_.connectTimeout,
+                                 .requestTimeout = options_.requestTimeout,
+                                 .maxBodyBytes = options_.maxReplyBytes});
   const std::uint64_t key = nextKey_++;
   currentRequests_.emplace(key, &request);
   // The entry goes whatever way the request ends, also when the awaiting action is destroyed.
@@ -52,6 +57,11 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
   } unregister{currentRequests_, key};
 
   HttpRequest::Result result = co_await request;
+  if (result.tooLarge) {
+    log::debugf("HttpTransport: the reply passed {} bytes and was not read", options_.maxReplyBytes);
+    throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure,
+                                fmt::format("the reply is larger than {} bytes", options_.maxReplyBytes));
+  }
   if (result.failed) {
     log::debugf("HttpTransport: {} ({})", result.error, result.status);
     throw HttpTransportExcepton(HttpTransportExcepton::kConnectError, "Connect Error");

@@ -8,6 +8,7 @@
 #include "net/Parameters.hpp"
 #include "json/Codec.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,11 @@ class HttpTransport {
     // The request pool shared with the picture downloader, which must outlive the transport; null:
     // a pool of its own.
     HttpRequestPool* pool = nullptr;
+    // A request not connected or not done in time fails as a failed request (1000); a reply body
+    // past the limit is refused while it arrives, as unreadable (1100).
+    std::chrono::milliseconds connectTimeout = HttpLimits::kConnectTimeout;
+    std::chrono::milliseconds requestTimeout = HttpLimits::kRequestTimeout;
+    std::size_t maxReplyBytes = HttpLimits::kMaxReplyBytes;
   };
 
   explicit HttpTransport(Options options);

@@ -200,15 +200,17 @@ async::Task<void> ImageDownloader::download(std::string url, Target target) {
     ~CountedOut() { --downloading; }
   } countedOut{downloading_};
   // Pictures are public: no Authorization header goes to the picture's host.
-  HttpRequest request(pool_, HttpMethod::Get, url, {}, {});
+  HttpRequest request(pool_, HttpMethod::Get, url, {}, {},
+                      HttpLimits{.connectTimeout = options_.connectTimeout,
+                                 .requestTimeout = options_.requestTimeout,
+                                 .maxBodyBytes = options_.maxPictureBytes});
   HttpRequest::Result result = co_await request;
-  if (result.failed) {
-    log::errorf("picture download failed: {}: {}", forLog(url), result.error);
+  if (result.tooLarge) {
+    log::errorf("picture dropped: {} is larger than the {} bytes allowed", forLog(url), options_.maxPictureBytes);
     co_return;
   }
-  if (result.body.size() > options_.maxPictureBytes) {
-    log::errorf("picture dropped: {} is {} bytes, more than the {} allowed", forLog(url), result.body.size(),
-                options_.maxPictureBytes);
+  if (result.failed) {
+    log::errorf("picture download failed: {}: {}", forLog(url), result.error);
     co_return;
   }
   const std::string_view kind = pictureKind(result.body);

@@ -6,6 +6,7 @@
 #include "net/HttpRequest.hpp"
 #include "reactive/Lifetime.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,10 @@ class ImageDownloader {
     // The request pool shared with the HTTP transport, which must outlive the downloader; null: a
     // pool of its own.
     HttpRequestPool* pool = nullptr;
+    // The transport's bounds: a download not connected or not done in time is dropped; a picture
+    // past maxPictureBytes is dropped while it arrives.
+    std::chrono::milliseconds connectTimeout = HttpLimits::kConnectTimeout;
+    std::chrono::milliseconds requestTimeout = HttpLimits::kRequestTimeout;
   };
 
   // Whatever shows the picture: it gets the picture's sprite path once the picture is there.

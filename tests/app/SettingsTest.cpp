@@ -71,6 +71,32 @@ TEST(SettingsTest, EveryFlagIsRead) {
   EXPECT_EQ(parse({}).settings->MQTT_TCP_PORT, 1883);
 }
 
+TEST(SettingsTest, TimeOutsAreSecondsWithTheirDefaults) {
+  SettingsResult defaults = parse({});
+  ASSERT_TRUE(defaults.settings);
+  EXPECT_EQ(defaults.settings->connectTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(defaults.settings->requestTimeout, std::chrono::seconds(30));
+
+  SettingsResult set = parse({"--connect-timeout", "2.5", "--request-timeout", "0.2"});
+  ASSERT_TRUE(set.settings) << set.output;
+  EXPECT_EQ(set.settings->connectTimeout, std::chrono::milliseconds(2500));
+  EXPECT_EQ(set.settings->requestTimeout, std::chrono::milliseconds(200));
+
+  const std::string help = parse({"--help"}).output;
+  for (auto [flag, says] : {std::pair{"--connect-timeout", "(default 10)"}, std::pair{"--request-timeout", "(default 30)"}}) {
+    // The flag's entry, which may run over more than one line, up to the next flag.
+    const auto start = help.find(std::string("  ") + flag + " ");
+    ASSERT_NE(start, std::string::npos) << flag;
+    EXPECT_NE(help.substr(start, help.find("\n  -", start) - start).find(says), std::string::npos) << help;
+    for (const char* bad : {"0", "-1", "soon"}) {
+      SettingsResult result = parse({flag, bad});
+      EXPECT_FALSE(result.settings) << flag << " " << bad;
+      EXPECT_EQ(result.exitStatus, 2) << flag << " " << bad;
+      EXPECT_NE(result.output.find(flag), std::string::npos) << result.output;
+    }
+  }
+}
+
 // The help's line for a flag, from its name to the end of the line.
 std::string helpLine(const std::string& help, const std::string& flag) {
   const auto start = help.find("  " + flag + " ");

@@ -2,9 +2,11 @@
 #include "net/HttpTransport.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
+#include "support/SilentServer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -215,6 +217,76 @@ TEST_F(HttpTransportTest, GetRawChecksOnlyTheStatusAndSendsOnlyTheAuthorizationH
     EXPECT_EQ(error.Code, 1000);
   }
   EXPECT_TRUE(http.currentRequests().empty());
+}
+
+TEST_F(HttpTransportTest, ARequestNobodyAnswersFailsInTimeAsAFailedRequest) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    test::SilentServer::Mode mode;
+    std::chrono::milliseconds connectTimeout, requestTimeout;
+  };
+  // Each time-out alone ends its case: the other one is left at its default.
+  const Case cases[] = {
+      {"accepted, never answered", test::SilentServer::Mode::Accepts, HttpLimits::kConnectTimeout, 300ms},
+      {"never connected", test::SilentServer::Mode::NeverConnects, 300ms, HttpLimits::kRequestTimeout},
+  };
+  for (const auto& c : cases) {
+    test::SilentServer silent(c.mode);
+    HttpTransport http({.baseUrl = silent.baseUrl(),
+                        .accessToken = nullptr,
+                        .connectTimeout = c.connectTimeout,
+                        .requestTimeout = c.requestTimeout});
+    auto task = http.Post<Probe>("shop/buy", Parameters{{"id", 1}});
+    EXPECT_EQ(http.currentRequests().size(), 1u) << c.name;
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return task.done(); }, 5)) << c.name;
+    try {
+      task.result();
+      ADD_FAILURE() << c.name << ": an unanswered request must fail";
+    } catch (const HttpTransportExcepton& error) {
+      EXPECT_EQ(error.Code, 1000) << c.name;
+      EXPECT_STREQ(error.what(), "Connect Error") << c.name;
+      EXPECT_EQ(error.Message, HttpTransportExcepton::translate(1000)) << c.name;
+    }
+    EXPECT_TRUE(http.currentRequests().empty()) << c.name;
+  }
+}
+
+TEST_F(HttpTransportTest, AReplyPastTheLimitIsRefusedAsUnreadableWhileItArrives) {
+  constexpr std::size_t kOffered = 256u * 1024 * 1024;  // far past the 16 MiB limit
+  constexpr std::size_t kChunk = 1024 * 1024;
+  for (const bool declared : {false, true}) {
+    auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+    server.answer([declared, sent](const httplib::Request&, httplib::Response& response) {
+      auto provide = [sent](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= kOffered) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(kChunk, offset == 0 ? '[' : ' ');
+        if (!sink.write(chunk.data(), chunk.size())) return false;
+        *sent += chunk.size();
+        return true;
+      };
+      if (declared) {
+        response.set_content_provider(kOffered, "application/json",
+                                      [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                        return provide(offset, sink);
+                                      });
+      } else {
+        response.set_chunked_content_provider("application/json", provide);
+      }
+    });
+    auto http = transport();
+    auto [record, error] = finish(http, http.Get<Probe>("storage"));
+    ASSERT_TRUE(error) << declared;
+    EXPECT_EQ(error->Code, 1100) << declared;
+    EXPECT_EQ(error->Message, HttpTransportExcepton::translate(1100)) << declared;
+    EXPECT_TRUE(http.currentRequests().empty());
+    // Reading stopped at the limit: the server could not send the rest (what it sent past the limit
+    // sat in the socket buffers).
+    EXPECT_LT(sent->load(), 64u * 1024 * 1024) << declared;
+  }
 }
 
 TEST(HttpTransportMessages, AMissingTableReadsEveryCodeAsUnknown) {

@@ -2,9 +2,11 @@
 #include "net/ImageDownloader.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
+#include "support/SilentServer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -119,6 +121,37 @@ TEST_F(ImageDownloaderTest, FailedTooLargeAndNonPictureRepliesAreDropped) {
   }
   EXPECT_EQ(cachedFiles(), 0u);
   EXPECT_EQ(fetch(pictures, "http://127.0.0.1:1/nobody-listens.png"), "");
+}
+
+TEST_F(ImageDownloaderTest, ASilentHostOrAnEndlessPictureIsDroppedInTime) {
+  // A host that takes the connection and never answers: dropped at the request time-out.
+  SilentServer silent;
+  auto bounded = options();
+  bounded.requestTimeout = std::chrono::milliseconds(300);
+  ImageDownloader pictures(bounded);
+  bool shown = false;
+  pictures.load(silent.url("/avatars/slow.png")).into([&](const std::string&) { shown = true; }).start();
+  ASSERT_TRUE(pollUntil([&] { pictures.poll(); }, [&] { return pictures.downloading() == 0; }, 5));
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(silent.accepted(), 1);
+
+  // A picture streamed without a length, far past the cap: reading stops at the cap.
+  auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+  server_.answer([sent](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("image/png", [sent](std::size_t offset, httplib::DataSink& sink) {
+      if (offset >= 64u * 1024 * 1024) {
+        sink.done();
+        return true;
+      }
+      const std::string chunk = offset == 0 ? kPng : std::string(64 * 1024, 'p');
+      if (!sink.write(chunk.data(), chunk.size())) return false;
+      *sent += chunk.size();
+      return true;
+    });
+  });
+  EXPECT_EQ(fetch(pictures, url("/endless.png")), "");
+  EXPECT_FALSE(pictures.cachedFile(url("/endless.png")));
+  EXPECT_LT(sent->load(), 16u * 1024 * 1024);
 }
 
 TEST_F(ImageDownloaderTest, OnePoolPolledOnceServesTheTransportAndThePictures) {

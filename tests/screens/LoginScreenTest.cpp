@@ -1,5 +1,6 @@
 #include "DriverProcess.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/SilentServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,17 @@ TEST_F(LoginScreenTest, ASecondTapWhileWaitingStartsASecondSignIn) {
   EXPECT_EQ(c->send("until scene LoadingScene 20"), kOk);
   EXPECT_EQ(c->quit(), 0);
   EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(LoginScreenTest, AServerThatNeverAnswersShowsTheNetworkPanelAfterTheRequestTimeOut) {
+  SilentServer silent;
+  DriverProcess c({"--api-url", silent.baseUrl(), "--request-timeout", "0.5", "--prefs",
+                   (folder_ / "prefs.json").string(), "--cache-dir", (folder_ / "cache").string()});
+  signIn(c);
+  EXPECT_EQ(c.send("until visible errorNetwork 10"), kOk);
+  EXPECT_TRUE(contains(c.send("dump invalidate"), R"("visible":false)"));
+  EXPECT_EQ(c.quit(), 0);
+  EXPECT_EQ(silent.accepted(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "stores/LoginStore.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
+#include "support/SilentServer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,19 @@ TEST_F(LoginStoreTest, ANetworkFailureSaysConnectError) {
   login(unreachable, offline);
   EXPECT_EQ(offline.State.Success.peek(), false);
   EXPECT_EQ(offline.State.Message.peek(), "Connect Error");
+  EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token");
+}
+
+TEST_F(LoginStoreTest, AServerThatNeverAnswersEndsTheSignInAsANetworkFailure) {
+  test::SilentServer silent;
+  HttpTransport bounded({.baseUrl = silent.baseUrl(),
+                         .accessToken = nullptr,
+                         .requestTimeout = std::chrono::milliseconds(300)});
+  LoginStore waiting{bounded, preferences};
+  login(bounded, waiting);
+  EXPECT_EQ(waiting.State.Success.peek(), false);
+  EXPECT_EQ(waiting.State.Message.peek(), "Connect Error");
+  EXPECT_TRUE(bounded.currentRequests().empty());
   EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token");
 }
 
