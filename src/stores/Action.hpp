@@ -31,8 +31,9 @@ namespace ff::action {
 enum class Reset { Empty, False, None };
 enum class Loading { Always, Never };
 enum class Failures { Escape, Logged, Dropped };
-// What a transport error writes into Message: its translated text; always "Error"; "Error" but
-// "Connect Error" for a failed request (code 1000); or always "Connect Error".
+// What a transport error writes into Message: its translated text; always "Error"; "Error" for a
+// refusal by the server but "Connect Error" when the server could not be reached or its reply
+// could not be read (codes 1000 and 1100); or always "Connect Error".
 enum class FailureText { ErrorMessage, FixedError, FixedErrorNetworkApart, FixedNetworkError };
 
 // Step 6's test of the record the call gave back. By default an absent record is a failure;
@@ -111,6 +112,7 @@ struct Options {
   FailureText failureText = FailureText::ErrorMessage;  // step 7
   bool keepCode = false;                                // step 7: also write the error's Code
   Failures otherFailures = Failures::Escape;            // step 8
+  bool logFailure = false;                              // steps 6 and 7: an error line says why
 };
 
 inline constexpr const char* kLoadingLabel = "LOADING";
@@ -225,8 +227,9 @@ namespace detail {
 void begin(const Target& target, const Options& options);
 void succeed(const Target& target);
 void fail(const Target& target, const std::string& message);
-void refuse(const Target& target, const std::string& reason, const char* what);
-void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error);
+void refuse(const Target& target, const Options& options, const std::string& reason, const char* what);
+void failWithTransportError(const Target& target, const Options& options, const HttpTransportExcepton& error,
+                            const char* what);
 void finish(const Target& target);
 void logOtherFailure(const char* what, std::exception_ptr error);
 
@@ -242,14 +245,14 @@ async::Task<void> run(Target target, Options options, Call call, Write write, co
   try {
     auto record = co_await call();
     if (const std::string* reason = options.resultCheck.refusal(record)) {
-      detail::refuse(target, *reason, what);
+      detail::refuse(target, options, *reason, what);
     } else {
       // The outcome is written before the record, so a reaction sees both together in its next run.
       detail::succeed(target);
       write(record);
     }
   } catch (const HttpTransportExcepton& error) {
-    detail::failWithTransportError(target, options, error);
+    detail::failWithTransportError(target, options, error, what);
   } catch (...) {
     switch (options.otherFailures) {
       case Failures::Logged:

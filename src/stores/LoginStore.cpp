@@ -14,15 +14,17 @@ LoginStore::LoginStore(HttpTransport& http, engine::Preferences& preferences)
     : http_(http), preferences_(preferences) {}
 
 async::Task<void> LoginStore::Login(std::string email, std::string password) {
-  // Every transport error reads "Error", except a network failure, which the login screen shows
-  // apart as "Connect Error". A reply without the account or the token cannot be stored: it counts
-  // as a refusal, and the previous sign-in stays as it was. Other failures are dropped and leave
-  // the outcome empty.
+  // A refusal reads "Error": the server's, or a reply without the account or the token, which
+  // cannot be stored (the previous sign-in stays as it was). A server that cannot be reached or
+  // whose reply cannot be read (an error status, a page that is no envelope, half a body) reads
+  // "Connect Error", which the login screen shows apart. The log says which it was. Other failures
+  // are dropped and leave the outcome empty.
   const action::Options options{
       .resultCheck = action::check([](const LoginData& login) { return login.userInfo && !login.accessToken.empty(); },
                                    "the reply holds no account or no access token"),
       .failureText = action::FailureText::FixedErrorNetworkApart,
-      .otherFailures = action::Failures::Dropped};
+      .otherFailures = action::Failures::Dropped,
+      .logFailure = true};
   auto call = [&]() -> async::Task<Ref<LoginData>> {
     Parameters parameters;
     parameters.add("username", ParameterValue(email)).add("password", ParameterValue(password));

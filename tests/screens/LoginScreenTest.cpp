@@ -141,6 +141,29 @@ TEST_F(LoginScreenTest, ASecondTapWhileWaitingStartsASecondSignIn) {
   EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(LoginScreenTest, ABrokenServerShowsTheNetworkPanelNotTheWrongPasswordPanel) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int status;
+  };
+  const Case cases[] = {
+      {"error status", R"({"success":0,"code":500})", 500},
+      {"a page, not an envelope", "<html><body>Service Unavailable</body></html>", 200},
+      {"half a body", R"({"success":1,"data":{"accessToken":"a)", 200},
+  };
+  for (const auto& c : cases) {
+    LoopbackServer server;
+    server.answerJson(c.reply, c.status);
+    auto client = this->client(server.baseUrl());
+    signIn(*client);
+    EXPECT_EQ(client->send("until visible errorNetwork 20"), kOk) << c.name;
+    EXPECT_EQ(client->send("frames 5"), kOk);
+    EXPECT_TRUE(contains(client->send("dump invalidate"), R"("visible":false)")) << c.name;
+    EXPECT_EQ(client->quit(), 0);
+  }
+}
+
 TEST_F(LoginScreenTest, AServerThatNeverAnswersShowsTheNetworkPanelAfterTheRequestTimeOut) {
   SilentServer silent;
   DriverProcess c({"--api-url", silent.baseUrl(), "--request-timeout", "0.5", "--prefs",

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace ff {
@@ -112,6 +113,45 @@ TEST_F(LoginStoreTest, ANetworkFailureSaysConnectError) {
   EXPECT_EQ(offline.State.Success.peek(), false);
   EXPECT_EQ(offline.State.Message.peek(), "Connect Error");
   EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token");
+}
+
+TEST_F(LoginStoreTest, ServerTroubleSaysConnectErrorAndOnlyARefusalSaysError) {
+  static std::vector<std::pair<log::Level, std::string>> lines;
+  log::setSink([](log::Level level, std::string_view text) { lines.emplace_back(level, text); });
+  struct Case {
+    const char* name;
+    std::string reply;
+    int status;
+    std::string message;
+    std::string logged;  // what the error line says
+  };
+  const Case cases[] = {
+      {"wrong password", R"({"success":0,"code":603,"message":"bad credentials"})", 200, "Error",
+       "LoginStore.Login: refused by the game server (code 603)"},
+      {"no token", R"({"success":1,"data":{"userInfo":{"username":"ann"}}})", 200, "Error",
+       "LoginStore.Login: refused: the reply holds no account or no access token"},
+      {"error status", R"({"success":0,"code":500})", 500, "Connect Error",
+       "LoginStore.Login: the game server cannot be reached (code 1000)"},
+      {"error status with a refusal", R"({"success":0,"code":603})", 401, "Connect Error",
+       "LoginStore.Login: the game server cannot be reached (code 1000)"},
+      {"a page, not an envelope", "<html><body>Service Unavailable</body></html>", 200, "Connect Error",
+       "LoginStore.Login: the game server's reply cannot be read (code 1100)"},
+      {"half a body", R"({"success":1,"data":{"accessToken":"acc-1","userInfo":{"usern)", 200, "Connect Error",
+       "LoginStore.Login: the game server's reply cannot be read (code 1100)"},
+  };
+  for (const auto& c : cases) {
+    lines.clear();
+    server.answerJson(c.reply, c.status);
+    login(http, store);
+    EXPECT_EQ(store.State.Success.peek(), false) << c.name;
+    EXPECT_EQ(store.State.Message.peek(), c.message) << c.name;
+    EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token") << c.name;
+    const bool logged = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+      return line.first == log::Level::Error && line.second == c.logged;
+    });
+    EXPECT_TRUE(logged) << c.name;
+  }
+  log::setSink(nullptr);
 }
 
 TEST_F(LoginStoreTest, AServerThatNeverAnswersEndsTheSignInAsANetworkFailure) {
