@@ -56,6 +56,11 @@ HttpRequest::HttpRequest(HttpRequestPool& pool, HttpMethod method, std::string u
       break;
   }
   if (method != HttpMethod::Get) {
+    // A request that changes state is sent at most once. curl sends a request again, unasked, on
+    // a new connection when a reused connection closes before any byte of the reply came back,
+    // though the server may have acted on it (a purchase made twice). That retry is only ever made
+    // for a reused connection, so these requests always open a fresh one.
+    curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, requestBody_.data());
     curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
   }

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +26,94 @@ struct Probe {
   void fields(V& v) {
     v("value", value);
   }
+};
+
+// A loopback HTTP server that answers GETs on a kept-alive connection and, when a request with a
+// body arrives, counts it and closes the connection without answering: what a server that
+// restarts or drops idle connections does at the wrong moment.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    ::listen(listener_, 8);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DroppingServer() {
+    stopping_ = true;
+    thread_.join();
+    for (auto& connection : connectionThreads_) connection.join();
+    ::close(listener_);
+  }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/"; }
+  int bodiesSeen() const { return bodies_; }
+  int connections() const { return connections_; }
+
+ private:
+  // Waits up to 20 ms for `fd` to be readable.
+  static bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 20) > 0;
+  }
+  void serve() {
+    while (!stopping_) {
+      if (!readable(listener_)) continue;
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      ++connections_;
+      // Connections are served side by side: the client keeps an idle one open while it opens
+      // another.
+      connectionThreads_.emplace_back([this, fd] {
+        serveConnection(fd);
+        ::close(fd);
+      });
+    }
+  }
+  void serveConnection(int fd) {
+    std::string received;
+    while (!stopping_) {
+      const std::size_t end = received.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        std::string head = received.substr(0, end);
+        for (char& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::size_t bodyLength = 0;
+        if (auto at = head.find("content-length:"); at != std::string::npos) {
+          bodyLength = std::stoul(head.substr(at + 15));
+        }
+        if (received.size() >= end + 4 + bodyLength) {
+          if (head.rfind("get ", 0) != 0) {
+            ++bodies_;
+            return;  // closed, unanswered
+          }
+          const std::string body = R"({"success":1,"data":{"value":1}})";
+          const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body;
+          if (::write(fd, reply.data(), reply.size()) < 0) return;
+          received.erase(0, end + 4 + bodyLength);
+          continue;
+        }
+      }
+      if (!readable(fd)) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) return;
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::vector<std::thread> connectionThreads_;  // touched by the accepting thread alone until joined
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> bodies_{0};
+  std::atomic<int> connections_{0};
 };
 
 struct HttpTransportTest : ::testing::Test {
@@ -286,6 +380,23 @@ TEST_F(HttpTransportTest, AReplyPastTheLimitIsRefusedAsUnreadableWhileItArrives)
     // Reading stopped at the limit: the server could not send the rest (what it sent past the limit
     // sat in the socket buffers).
     EXPECT_LT(sent->load(), 64u * 1024 * 1024) << declared;
+  }
+}
+
+TEST_F(HttpTransportTest, ARequestThatChangesStateIsSentOnceEvenWhenItsConnectionDrops) {
+  for (const bool put : {false, true}) {
+    DroppingServer dropping;
+    HttpTransport http({dropping.baseUrl(), nullptr});
+    // A GET first, so that a kept-alive connection waits in the pool.
+    auto [record, error] = finish(http, http.Get<Probe>("shop/detail"));
+    ASSERT_TRUE(record) << put;
+    // The server closes the connection right as the purchase arrives, before any answer.
+    std::tie(record, error) = finish(http, put ? http.Put<Probe>("shop/favorite/remove", Parameters{{"id", 4}})
+                                               : http.Post<Probe>("shop/buy", Parameters{{"id", 4}}));
+    ASSERT_TRUE(error) << put;
+    EXPECT_EQ(error->Code, 1000) << put;
+    EXPECT_EQ(dropping.bodiesSeen(), 1) << put;  // never sent a second time
+    EXPECT_EQ(dropping.connections(), 2) << put;  // the purchase had a connection of its own
   }
 }
 
