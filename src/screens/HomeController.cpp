@@ -42,7 +42,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kHeroMode
 constexpr std::size_t kChangeButtons = 9;
 constexpr std::size_t kDialogs = 4;
 
-void ignoreError(std::exception_ptr) {}
+// The reactions have no error handler of their own: the screen shows nothing for an error inside
+// one, and the reactive core logs it with the reaction's name, so a widget left stale by it is
+// reported rather than silent.
+constexpr std::nullptr_t kLogErrors = nullptr;
 
 }  // namespace
 
@@ -180,7 +183,7 @@ void HomeController::createReactions() {
   // Each reaction is registered on its state object's lifetime and on this controller's, so none
   // runs after the screen's widgets are gone.
   auto watch = [this](const reactive::StateBase& state, void (HomeController::*body)(), const char* name) {
-    reactive::reaction(state.Lifetime(), lifetime(), [this, body] { (this->*body)(); }, ignoreError, name);
+    reactive::reaction(state.Lifetime(), lifetime(), [this, body] { (this->*body)(); }, kLogErrors, name);
   };
   watch(*nameCharacterState_, &HomeController::onNameCharacterState, "nameCharacterState");
   watch(characterMainStore_->State, &HomeController::onCharacterMainState, "charactermainstore");
@@ -190,7 +193,7 @@ void HomeController::createReactions() {
   watch(*warriorState_, &HomeController::onListWarriorState, "listWarriorState");
   // The flag object of this visit: a screen left with ResetState comes back to a fresh one.
   const HomeDialogState& flags = homeDialogStore_->State();
-  reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, ignoreError,
+  reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, kLogErrors,
                      "home dialog");
 }
 

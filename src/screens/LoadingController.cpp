@@ -94,7 +94,8 @@ void LoadingController::ChangeProgress() {
 
 // The three reactions below live for the whole run, on their state objects' lifetimes alone:
 // they touch no widget, only the stored preferences, the picture cache and the main warrior, so
-// they capture nothing of this screen.
+// they capture nothing of this screen. They have no error handler: an error inside one is logged
+// with its name.
 
 void LoadingController::watchWallet() {
   const WalletState& state = walletStore_->State;
@@ -109,7 +110,7 @@ void LoadingController::watchWallet() {
         prefs.setInt(Config::WALLET_TOTAL_VEXO, wallet->totalVexo);
         prefs.setInt(Config::WALLET_TOTAL_DUSKA, wallet->totalDuska);
       },
-      [](std::exception_ptr) {}, "walletState");
+      nullptr, "walletState");
 }
 
 void LoadingController::watchProfile() {
@@ -126,7 +127,7 @@ void LoadingController::watchProfile() {
         // Only fills the cache, so the home screen shows the picture at once.
         if (pictures != nullptr && !profile->avatar.empty()) pictures->load(profile->avatar).start();
       },
-      [](std::exception_ptr) {}, "ProfileState");
+      nullptr, "ProfileState");
 }
 
 void LoadingController::watchWarriors() {
@@ -149,7 +150,7 @@ void LoadingController::watchWarriors() {
         }
         if (!found) main.chooseMain(nullptr);
       },
-      [](std::exception_ptr) {}, "listWarriorState");
+      nullptr, "listWarriorState");
 }
 
 }  // namespace ff

@@ -47,9 +47,9 @@ void LoginController::onEnable() {
   subscribe(*errorNetworkTryAgain_, &LoginController::HideConnectError);
 
   // Registered on the state's lifetime and on this controller's, so it never runs after the
-  // screen's widgets are gone. Its errors are ignored, as the screen has nothing to show for them.
-  reactive::reaction(
-      loginState_->Lifetime(), lifetime(), [this] { onLoginState(); }, [](std::exception_ptr) {}, "LoginState");
+  // screen's widgets are gone. The screen shows nothing for an error inside it; with no handler
+  // the reactive core logs the error with the reaction's name.
+  reactive::reaction(loginState_->Lifetime(), lifetime(), [this] { onLoginState(); }, nullptr, "LoginState");
 }
 
 void LoginController::resolve() {

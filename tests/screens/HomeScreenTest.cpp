@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "log/Log.hpp"
 #include "engine/Button.hpp"
 #include "engine/Image.hpp"
 #include "engine/InputField.hpp"
@@ -9,10 +10,12 @@
 #include "stores/LandDialogStore.hpp"
 #include "stores/NameCharacterStore.hpp"
 #include "stores/PVEDialogStore.hpp"
+#include "stores/RankUserStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
 
 #include <charconv>
+#include <mutex>
 
 namespace ff::test {
 namespace {
@@ -196,6 +199,58 @@ TEST_F(HomeScreenTest, LeavingForAnotherSceneClosesEveryHomePanelForTheNextVisit
   EXPECT_FALSE(visible("optionMenu"));
   run("tap FeatureButton1");
   EXPECT_TRUE(visible("dialogFeature"));
+}
+
+// The error-level log lines written while it lives (from any thread).
+class ErrorLog {
+ public:
+  ErrorLog() {
+    lines().clear();
+    log::setSink([](log::Level level, std::string_view text) {
+      if (level != log::Level::Error) return;
+      std::lock_guard lock(mutex());
+      lines().emplace_back(text);
+    });
+  }
+  ~ErrorLog() { log::setSink(nullptr); }
+  bool hasLineStartingWith(const std::string& start) const {
+    std::lock_guard lock(mutex());
+    for (const auto& line : lines()) {
+      if (line.rfind(start, 0) == 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> value;  // the sink is a plain function
+    return value;
+  }
+  static std::mutex& mutex() {
+    static std::mutex value;
+    return value;
+  }
+};
+
+TEST_F(HomeScreenTest, AnErrorInsideAReactionIsLoggedWithTheReactionsName) {
+  struct Case {
+    const char* destroyed;  // the widget the reaction needs, gone while the screen lives
+    std::function<void()> load;
+    const char* reaction;
+  };
+  const std::vector<Case> cases = {
+      {"coinNumber", [this] { store<WalletStore>().getWallet(false); }, "walletState: "},
+      {"loading", [this] { store<RankUserStore>().getRankUser(); }, "rank user: "},
+  };
+  route("wallet/detail", R"({"balance":5})");
+  route("profile/rank/detail", R"({"rank":3})");
+  for (const Case& c : cases) {
+    ErrorLog errors;
+    object(c.destroyed).destroy();
+    run("frames 1");
+    c.load();
+    EXPECT_TRUE(frameUntil([&] { return errors.hasLineStartingWith(c.reaction); }, 5)) << c.reaction;
+  }
 }
 
 }  // namespace
