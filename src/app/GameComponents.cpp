@@ -7,6 +7,7 @@
 #include "screens/HomeController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
+#include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/FeatureDialogController.hpp"
@@ -100,6 +101,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<ErrorDialogController>(registry, container, "ErrorDialogController");
   add<SuccessDialogController>(registry, container, "SuccessDialogController");
   add<FeatureDialogController>(registry, container, "FeatureDialogController");
+  add<ChangeNameDialogController>(registry, container, "ChangeNameDialogController");
 }
 
 }  // namespace ff

@@ -7,14 +7,12 @@
 #include "engine/Scene.hpp"
 #include "net/ImageDownloader.hpp"
 #include "reactive/Reaction.hpp"
-#include "screens/NumberText.hpp"
+#include "screens/BalanceReactions.hpp"
 #include "screens/Widgets.hpp"
+#include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/HomeDialogStore.hpp"
-#include "stores/LandDialogStore.hpp"
-#include "stores/NameCharacterStore.hpp"
-#include "stores/PVEDialogStore.hpp"
 #include "stores/ProfileStore.hpp"
 #include "stores/RankUserStore.hpp"
 #include "stores/WalletStore.hpp"
@@ -23,42 +21,23 @@
 
 #include <fmt/format.h>
 
-#include <array>
 #include <stdexcept>
-#include <utility>
 
 namespace ff {
 namespace {
 
-// The model object under `character` for each hero type.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kHeroModels = {{
-    {"Aidens", "Common"},
-    {"Dylan", "Uncommon"},
-    {"Dion", "Rare"},
-    {"Knox", "Epic"},
-    {"Jez", "Legendary"},
-}};
-
 constexpr std::size_t kChangeButtons = 9;
 constexpr std::size_t kDialogs = 4;
-
-// The reactions have no error handler of their own: the screen shows nothing for an error inside
-// one, and the reactive core logs it with the reaction's name, so a widget left stale by it is
-// reported rather than silent.
-constexpr std::nullptr_t kLogErrors = nullptr;
 
 }  // namespace
 
 void HomeController::inject(Container& container) {
-  nameCharacterStore_ = &container.get<NameCharacterStore>();
   characterMainStore_ = &container.get<CharacterMainStore>();
   warriorStore_ = &container.get<WarriorStore>();
   profileStore_ = &container.get<ProfileStore>();
   rankUserStore_ = &container.get<RankUserStore>();
   walletStore_ = &container.get<WalletStore>();
   homeDialogStore_ = &container.get<HomeDialogStore>();
-  pveDialogStore_ = &container.get<PVEDialogStore>();
-  landDialogStore_ = &container.get<LandDialogStore>();
   imageDownloader_ = container.find<ImageDownloader>();
 }
 
@@ -102,21 +81,16 @@ void HomeController::onEnable() {
   if (started_) return;
   started_ = true;
   resolve();
-
-  nameCharacterState_ = &nameCharacterStore_->State;
-  warriorState_ = &warriorStore_->State;
   connectHandlers();
 
   if (const Ref<ProfileModel>& profile = profileStore_->State.Profile.get();
       profile && !profile->avatar.empty() && imageDownloader_ != nullptr) {
     imageDownloader_->load(profile->avatar).into(imgUser_).start();
   }
-  if (const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get()) {
-    DisplayCharacter(main);
-  } else {
-    hideCharacter();
-  }
-  clicks_.add(changeNameBackdrop_, [this] { homeDialogStore_->HideChangeName(); });
+  DisplayCharacter(characterMainStore_->State.Warrior.get());
+  // The dialog's buttons, backdrop and rename reaction ("nameCharacterState", the first of the
+  // screen's reactions), with this screen's busy indicator, error dialog and name text.
+  changeName_->carry({ChangeNameDialogController::Screen::Home, outcome_, characterName_});
   createReactions();
 }
 
@@ -129,27 +103,17 @@ void HomeController::resolve() {
                                          scene().name(), self.path(), kChangeButtons, kDialogs,
                                          changeButtonList_.size(), dialogList_.size()));
   }
-  for (const auto& [heroType, name] : kHeroModels) {
-    models_.push_back(character_->require(name, "character model").handle());
-  }
-  if (barExp_->childCount() == 0) {
-    throw std::runtime_error(scene().name() + ": " + barExp_->path() + " has no slider child for barExp");
-  }
-  engine::GameObject& slider = barExp_->child(0);
-  expSlider_ = screens::requireComponent<engine::Slider>(slider, "barExp slider");
-  if (slider.childCount() < 4) {
-    throw std::runtime_error(scene().name() + ": " + slider.path() + " has no fourth child for the experience text");
-  }
-  expText_ = screens::requireComponent<engine::Text>(slider.child(3), "barExp text");
-
-  engine::GameObject& changeName = *dialogChangeNameCharacter_;
-  inputFieldCharacter_ = screens::requireChild<engine::InputField>(changeName, "InputFieldCharacter", "InputFieldCharacter");
-  changeNameBackdrop_ = screens::requireComponent<engine::Button>(changeName, "dialogChangeNameCharacter backdrop");
-  changeNameUpdate_ = screens::requireChild<ChangeButtonSprite>(changeName, "Update", "Update");
-  changeNameDiscard_ = screens::requireChild<ChangeButtonSprite>(changeName, "Discard", "Discard");
-  // The body takes taps so that they do not reach the backdrop.
-  screens::requireChild<engine::Image>(changeName, "Change_Name_Character_BG", "Change_Name_Character_BG")
-      ->setTakesClicks(true);
+  card_.resolve({.character = character_,
+                 .alongside = {panelBar_, levelUpgradeWarriorUI_, buttonChangeNameCharacter_->gameObject().handle()},
+                 .name = characterName_,
+                 .level = characterLevel_,
+                 .attack = sliderStrengthCharacter_,
+                 .speed = sliderSpeedCharacter_,
+                 .defend = sliderDefenseCharacter_,
+                 .barExp = barExp_});
+  outcome_ = {loading_, dialogError_};
+  changeName_ = screens::requireComponent<ChangeNameDialogController>(*dialogChangeNameCharacter_,
+                                                                      "dialogChangeNameCharacter");
 
   menuButton_ = screens::requireChild<ChangeButtonSprite>(self, "MenuButton", "DisplayOptionMenu");
   profileButton_ = screens::requireChild<ChangeButtonSprite>(self, "ProfileButton", "DisplayProfile");
@@ -174,111 +138,38 @@ void HomeController::connectHandlers() {
   clicks_.add(profileButton_, [this] { DisplayProfile(); });
   clicks_.add(pveButton_, [this] { DisplayPVE(); });
   clicks_.add(friendButton_, [this] { DisplayFriend(); });
-  clicks_.add(buttonChangeNameCharacter_, [this] { DisplayDialogChangenameCharacter(inputFieldCharacter_->text()); });
-  clicks_.add(changeNameDiscard_, [this] { DiscardDialogChangeNameCharacter(); });
-  clicks_.add(changeNameUpdate_, [this] { UpdateNameCharacter(); });
+  clicks_.add(buttonChangeNameCharacter_, [this] { DisplayDialogChangenameCharacter(changeName_->typedName()); });
 }
 
 void HomeController::createReactions() {
   // Each reaction is registered on its state object's lifetime and on this controller's, so none
-  // runs after the screen's widgets are gone.
-  auto watch = [this](const reactive::StateBase& state, void (HomeController::*body)(), const char* name) {
-    reactive::reaction(state.Lifetime(), lifetime(), [this, body] { (this->*body)(); }, kLogErrors, name);
-  };
-  watch(*nameCharacterState_, &HomeController::onNameCharacterState, "nameCharacterState");
-  watch(characterMainStore_->State, &HomeController::onCharacterMainState, "charactermainstore");
-  watch(rankUserStore_->State, &HomeController::onRankUserState, "rank user");
-  watch(walletStore_->State, &HomeController::onWalletState, "walletState");
-  watch(walletStore_->WalletStorageState, &HomeController::onWalletStorageState, "walletStorageState");
-  watch(*warriorState_, &HomeController::onListWarriorState, "listWarriorState");
+  // runs after the screen's widgets are gone. None has an error handler: the screen shows nothing
+  // for an error inside one, and the reactive core logs it with the reaction's name.
+  screens::watchOutcome(*characterMainStore_, lifetime(), outcome_, "charactermainstore", [this] {
+    log::debug("characterMainStore 11");
+    DisplayCharacter(characterMainStore_->State.Warrior.get());
+  });
+  screens::watchRank(*rankUserStore_, lifetime(), outcome_, rankUser_);
+  screens::watchWallet(*walletStore_, lifetime(), coinNumber_);
+  screens::watchWalletStorage(*walletStore_, lifetime(), {.vexo = vexoNumber_, .duska = duskaNumber_});
+  screens::watchOutcome(*warriorStore_, lifetime(), outcome_, "listWarriorState", [this] { showWarriorCount(); });
   // The flag object of this visit: a screen left with ResetState comes back to a fresh one.
   const HomeDialogState& flags = homeDialogStore_->State();
-  reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, kLogErrors,
+  reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, nullptr,
                      "home dialog");
 }
 
-// Reactions.
+// What the reactions show.
 
-void HomeController::onNameCharacterState() {
-  const NameCharacterState& state = *nameCharacterState_;
-  loading_->setActive(state.Loading.get());
-  const std::optional<bool> success = state.Success.get();
-  if (success == false) {
-    ShowDialogError(state.Message.get());
-    nameCharacterStore_->clearFailureText();
-    return;
-  }
-  const Ref<WarriorModel> renamed = state.Warrior.get();
-  if (success != true || !renamed) return;
-  characterName_->setText(renamed->heroName);
-  homeDialogStore_->HideChangeName();
-  pveDialogStore_->HideChangeNamePVE();
-  landDialogStore_->HideChangeNameLand();
-  if (const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get()) {
-    Ref<WarriorModel> copy = main->ShallowCopy();
-    copy->heroName = renamed->heroName;
-    characterMainStore_->setMain(copy);
-  }
-  nameCharacterStore_->forgetRename();
-}
-
-void HomeController::onCharacterMainState() {
-  const CharacterMainState& state = characterMainStore_->State;
-  loading_->setActive(state.Loading.get());
-  const std::optional<bool> success = state.Success.get();
-  if (success == true) {
-    log::debug("characterMainStore 11");
-    DisplayCharacter(state.Warrior.get());
-  } else if (success == false) {
-    ShowDialogError(state.Message.get());
-    characterMainStore_->clearFailureText();
-  }
-}
-
-void HomeController::onRankUserState() {
-  const RankUserState& state = rankUserStore_->State;
-  loading_->setActive(state.Loading.get());
-  const std::optional<bool> success = state.Success.get();
-  if (success == true) {
-    if (const Ref<RankUserModel>& rank = state.RankUser.get()) rankUser_->setText(std::to_string(rank->rank));
-  } else if (success == false) {
-    ShowDialogError(state.Message.get());
-    rankUserStore_->clearFailureText();
-  }
-}
-
-void HomeController::onWalletState() {
-  const WalletState& state = walletStore_->State;
-  if (state.Success.get() != true) return;
-  if (const Ref<WalletModel>& wallet = state.Wallet.get()) coinNumber_->setText(screens::realText(wallet->balance));
-}
-
-void HomeController::onWalletStorageState() {
-  const WalletStorageState& state = walletStore_->WalletStorageState;
-  if (state.Success.get() != true) return;
-  if (const Ref<WalletStorageModel>& storage = state.WalletStorage.get()) {
-    vexoNumber_->setText(std::to_string(storage->totalVexo));
-    duskaNumber_->setText(std::to_string(storage->totalDuska));
-  }
-}
-
-void HomeController::onListWarriorState() {
-  const WarriorState& state = *warriorState_;
-  loading_->setActive(state.Loading.get());
-  const std::optional<bool> success = state.Success.get();
-  if (success == true) {
-    const auto& list = state.ListWarrior.get();
-    const std::size_t n = list ? list->size() : 0;
-    characterNumber_->setText(n > 1 ? fmt::format("{} Characters", n) : fmt::format("{} Character", n));
-    if (n == 0) {
-      buttonCharacterNumber_->removeAllListeners();
-    } else {
-      // One more listener on every successful list; each opens the same panel.
-      clicks_.add(buttonCharacterNumber_, [this] { DisplayZendrikWarrior(); });
-    }
-  } else if (success == false) {
-    ShowDialogError(state.Message.get());
-    warriorStore_->clearFailureText();
+void HomeController::showWarriorCount() {
+  const auto& list = warriorStore_->State.ListWarrior.get();
+  const std::size_t n = list ? list->size() : 0;
+  characterNumber_->setText(n > 1 ? fmt::format("{} Characters", n) : fmt::format("{} Character", n));
+  if (n == 0) {
+    buttonCharacterNumber_->removeAllListeners();
+  } else {
+    // One more listener on every successful list; each opens the same panel.
+    clicks_.add(buttonCharacterNumber_, [this] { DisplayZendrikWarrior(); });
   }
 }
 
@@ -294,45 +185,9 @@ void HomeController::onHomeDialogState(const HomeDialogState& flags) {
   dialogChangeNameCharacter_->setActive(flags.IsShowChangeNameDialog.get());
 }
 
-// The main warrior.
-
-void HomeController::hideCharacter() {
-  character_->setActive(false);
-  panelBar_->setActive(false);
-  levelUpgradeWarriorUI_->setActive(false);
-  buttonChangeNameCharacter_->gameObject().setActive(false);
-}
-
 void HomeController::DisplayCharacter(const Ref<WarriorModel>& warrior) {
-  if (!warrior) {
-    hideCharacter();
-    return;
-  }
-  // An unknown hero type keeps whichever model was shown before.
-  for (std::size_t i = 0; i < kHeroModels.size(); ++i) {
-    if (kHeroModels[i].first != warrior->heroType) continue;
-    for (const auto& model : models_) model->setActive(false);
-    models_[i]->setActive(true);
-    break;
-  }
-  character_->setActive(true);
-  panelBar_->setActive(true);
-  levelUpgradeWarriorUI_->setActive(true);
-  buttonChangeNameCharacter_->gameObject().setActive(true);
-
-  characterName_->setText(warrior->heroName);
-  sliderStrengthCharacter_->setValue(static_cast<float>(warrior->attack));
-  sliderSpeedCharacter_->setValue(static_cast<float>(warrior->speed));
-  sliderDefenseCharacter_->setValue(static_cast<float>(warrior->defend));
-  characterLevel_->setText(fmt::format("Level {}", warrior->level));
-
-  expSlider_->setRange(expSlider_->minValue(), static_cast<float>(warrior->levelUpEpx));
-  expSlider_->setValue(static_cast<float>(warrior->expPoint));
-  expText_->setText(fmt::format("{}/{}", warrior->expPoint, warrior->levelUpEpx));
-
-  if (const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get()) {
-    inputFieldCharacter_->setText(main->heroName);
-  }
+  if (!card_.show(warrior)) return;
+  if (const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get()) changeName_->fillName(main->heroName);
 }
 
 // Handlers.
@@ -380,11 +235,5 @@ void HomeController::DisplayFriend() {
 }
 
 void HomeController::ShowDialogError(const std::string& message) { ErrorDialogController::ShowDialogError(dialogError_, message); }
-
-void HomeController::UpdateNameCharacter() {
-  const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get();
-  if (!main) return;
-  nameCharacterStore_->changeNameCharacter(main->uniqueNumber, inputFieldCharacter_->text(), true);
-}
 
 }  // namespace ff

@@ -5,11 +5,12 @@
 #include "engine/Button.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Image.hpp"
-#include "engine/InputField.hpp"
 #include "engine/Slider.hpp"
 #include "engine/Text.hpp"
 #include "models/WarriorModels.hpp"
 #include "screens/ClickSubscriptions.hpp"
+#include "screens/MainWarriorCard.hpp"
+#include "screens/OutcomeReaction.hpp"
 
 #include <string>
 #include <vector>
@@ -17,25 +18,21 @@
 namespace ff {
 
 class ChangeButtonSprite;
+class ChangeNameDialogController;
 class CharacterMainStore;
 class HomeDialogStore;
 class ImageDownloader;
-class LandDialogStore;
-class NameCharacterStore;
-class PVEDialogStore;
 class ProfileStore;
 class RankUserStore;
 class WalletStore;
 class WarriorStore;
 struct HomeDialogState;
-struct NameCharacterState;
-struct WarriorState;
 
 // The home hub. It shows the main warrior (model, name, level, experience and three stat
 // sliders), the player's rank, coin balance and the two storage totals and the number of
 // warriors, all from long-lived state objects through reactions, and opens the home panels
 // through HomeDialogStore or leaves for the land, chest and arena screens. It makes no server
-// call of its own except finishing a rename of the main warrior typed into the change-name dialog.
+// call of its own; the change-name dialog it carries renames the main warrior.
 class HomeController final : public engine::Behaviour {
  public:
   static constexpr std::string_view kTypeName = "HomeController";
@@ -61,9 +58,8 @@ class HomeController final : public engine::Behaviour {
   void DiscardDialogChangeNameCharacter();
   void DisplayFriend();
   void ShowDialogError(const std::string& message);
-  // The change-name dialog's "Update": renames the main warrior to the typed name.
-  void UpdateNameCharacter();
 
+  // Shows the main warrior on the card (none: hides it) and fills the change-name field.
   void DisplayCharacter(const Ref<WarriorModel>& warrior);
 
   int displayFriend() const { return displayFriend_; }
@@ -76,32 +72,19 @@ class HomeController final : public engine::Behaviour {
   void resolve();
   void connectHandlers();
   void createReactions();
-  void hideCharacter();
   void leaveFor(const char* scene);
 
-  void onNameCharacterState();
-  void onCharacterMainState();
-  void onRankUserState();
-  void onWalletState();
-  void onWalletStorageState();
-  void onListWarriorState();
+  void showWarriorCount();
   void onHomeDialogState(const HomeDialogState& flags);
 
   // Injected.
-  NameCharacterStore* nameCharacterStore_ = nullptr;
   CharacterMainStore* characterMainStore_ = nullptr;
   WarriorStore* warriorStore_ = nullptr;
   ProfileStore* profileStore_ = nullptr;
   RankUserStore* rankUserStore_ = nullptr;
   WalletStore* walletStore_ = nullptr;
   HomeDialogStore* homeDialogStore_ = nullptr;
-  PVEDialogStore* pveDialogStore_ = nullptr;
-  LandDialogStore* landDialogStore_ = nullptr;
   ImageDownloader* imageDownloader_ = nullptr;  // none in a client without a picture cache
-
-  // Taken when the screen becomes active.
-  const NameCharacterState* nameCharacterState_ = nullptr;
-  const WarriorState* warriorState_ = nullptr;
 
   // Set in the layout.
   std::vector<engine::Handle<ChangeButtonSprite>> changeButtonList_;
@@ -138,18 +121,14 @@ class HomeController final : public engine::Behaviour {
   engine::Handle<engine::GameObject> listFriend_;
   engine::Handle<engine::GameObject> listFriendExtension_;
 
-  // Found by name when the screen first becomes active.
-  std::vector<engine::Handle<engine::GameObject>> models_;  // "Common" … "Legendary" under character
-  engine::Handle<engine::Slider> expSlider_;                // first child of barExp
-  engine::Handle<engine::Text> expText_;                    // fourth child of that slider
-  engine::Handle<engine::InputField> inputFieldCharacter_;  // in dialogChangeNameCharacter
-  engine::Handle<engine::Button> changeNameBackdrop_;       // dialogChangeNameCharacter's own picture
-  engine::Handle<ChangeButtonSprite> changeNameUpdate_;     // "Update"
-  engine::Handle<ChangeButtonSprite> changeNameDiscard_;    // "Discard"
-  engine::Handle<ChangeButtonSprite> menuButton_;           // "MenuButton"
-  engine::Handle<ChangeButtonSprite> profileButton_;        // "ProfileButton"
-  engine::Handle<ChangeButtonSprite> pveButton_;            // "PVEButton"
-  engine::Handle<ChangeButtonSprite> friendButton_;         // "FriendButton"
+  // Found when the screen first becomes active.
+  MainWarriorCard card_;
+  screens::OutcomeView outcome_;                          // loading and dialogError
+  engine::Handle<ChangeNameDialogController> changeName_;  // on dialogChangeNameCharacter
+  engine::Handle<ChangeButtonSprite> menuButton_;          // "MenuButton"
+  engine::Handle<ChangeButtonSprite> profileButton_;       // "ProfileButton"
+  engine::Handle<ChangeButtonSprite> pveButton_;           // "PVEButton"
+  engine::Handle<ChangeButtonSprite> friendButton_;        // "FriendButton"
 
   ClickSubscriptions clicks_;
   int displayFriend_ = 0;

@@ -1,4 +1,7 @@
 #include "ScreenFixture.hpp"
+#include "engine/Button.hpp"
+#include "engine/LayoutBuilder.hpp"
+#include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "stores/LandDialogStore.hpp"
@@ -92,6 +95,33 @@ TEST_F(DialogControllerTest, CloseDialogClearsExactlyThePanelsFlagsAndHidesIt) {
     EXPECT_FALSE(object.activeSelf()) << name;
     for (const Flag& flag : allFlags()) {
       EXPECT_EQ(flag.value->get(), !cleared.contains(flag.name)) << name << " " << flag.name;
+    }
+  }
+  scene.clear();
+}
+
+// The one change-name template, carried by the home, land and arena screens: its backdrop and its
+// Discard button close it on the screen that carries it and nowhere else.
+TEST_F(DialogControllerTest, TheChangeNameDialogClosesOnTheScreenThatCarriesIt) {
+  using Screen = ChangeNameDialogController::Screen;
+  const std::vector<std::pair<Screen, std::string>> cases = {
+      {Screen::Home, "IsShowChangeNameDialog"}, {Screen::Land, "IsShowChangeNameDialogLand"}, {Screen::PVE, "IsShowChangeNameDialogPVE"}};
+  engine::Scene scene("Panels", 9, engine_.get());
+  engine::GameObject& loading = scene.createRoot("loading");
+  for (const auto& [screen, flag] : cases) {
+    engine::GameObject& dialog = engine_->builder().buildTemplate(scene, "Prefabs/ChangeNameDialog", nullptr);
+    auto* controller = dialog.getComponent<ChangeNameDialogController>();
+    ASSERT_NE(controller, nullptr);
+    controller->carry({.screen = screen, .outcome = {.loading = loading.handle()}});
+    for (const std::function<void()>& close : std::vector<std::function<void()>>{
+             [&] { dialog.getComponent<engine::Button>()->invoke(); },
+             [&] { controller->DiscardDialogChangeNameCharacter(); }}) {
+      for (const Flag& f : allFlags()) f.show();
+      close();
+      for (const Flag& f : allFlags()) {
+        if (f.name.find("ChangeName") == std::string::npos) continue;
+        EXPECT_EQ(f.value->get(), f.name != flag) << f.name;
+      }
     }
   }
   scene.clear();
