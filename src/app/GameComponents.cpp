@@ -7,6 +7,7 @@
 #include "screens/HomeController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
+#include "screens/RunLongReactions.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
@@ -93,7 +94,14 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
 
   // Screens.
   add<LoginController>(registry, container, "LoginController");
-  add<LoadingController>(registry, container, "LoadingController");
+  // Every loading screen of the run shares one record of its run-long reactions, kept by its
+  // factory, so that they are made at the first sign-in and not again at each later one.
+  registry.addFactory("LoadingController",
+                      [&container, runLong = std::make_shared<RunLongReactions>()]() -> std::unique_ptr<engine::Component> {
+                        auto controller = std::make_unique<LoadingController>(*runLong);
+                        controller->inject(container);
+                        return controller;
+                      });
   add<HomeController>(registry, container, "HomeController");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.

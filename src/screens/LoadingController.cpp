@@ -10,6 +10,7 @@
 #include "net/ImageDownloader.hpp"
 #include "net/MqttTransport.hpp"
 #include "reactive/Reaction.hpp"
+#include "screens/RunLongReactions.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/ProfileStore.hpp"
 #include "stores/RankUserStore.hpp"
@@ -53,16 +54,18 @@ void LoadingController::onEnable() {
   // The timer dies with the screen; the switch it asks for is the screen's last act.
   async::spawn(lifetime(), progressTimer(), "LoadingController.progress");
 
-  watchWallet();
+  // The reactions outlive this screen: they are made at the run's first sign-in only.
+  const bool firstSignIn = runLongReactions_->claim();
+  if (firstSignIn) watchWallet();
   walletStore_->getWallet(true);
-  watchProfile();
+  if (firstSignIn) watchProfile();
   profileStore_->getProfile();
 
   rankUserStore_->getRankUser();
   warriorStore_->getWarrior(true);
   walletStore_->getWalletStorage();
 
-  watchWarriors();
+  if (firstSignIn) watchWarriors();
 }
 
 async::Task<void> LoadingController::progressTimer() {

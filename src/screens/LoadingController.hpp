@@ -13,12 +13,14 @@ class LoadingBar;
 class MqttTransport;
 class ProfileStore;
 class RankUserStore;
+class RunLongReactions;
 class WalletStore;
 class WarriorStore;
 
 // The screen between sign-in and the home screen. It opens the push channel, fires the first
-// request of every store, starts the three reactions that keep the stored wallet and profile
-// values, the picture cache and the main warrior up to date for the rest of the run, and fills
+// request of every store, starts (at the first sign-in of the run) the three reactions that keep
+// the stored wallet and profile values, the picture cache and the main warrior up to date for the
+// rest of the run, and fills
 // the progress bar: one second of nothing, then 2 % every 0.1 s, and at 100 % the home screen,
 // whatever has arrived by then. It waits for no reply.
 class LoadingController final : public engine::Behaviour {
@@ -26,6 +28,9 @@ class LoadingController final : public engine::Behaviour {
   static constexpr std::string_view kTypeName = "LoadingController";
   static constexpr const char* kLoadingBar = "Loading_Bar";
   static constexpr const char* kNextScene = "HomeScene";
+
+  // `runLong` is shared by every loading screen of the run.
+  explicit LoadingController(RunLongReactions& runLong) : runLongReactions_(&runLong) {}
 
   void inject(Container& container);
   bool wantsUpdate() const override { return false; }
@@ -48,6 +53,7 @@ class LoadingController final : public engine::Behaviour {
   WarriorStore* warriorStore_ = nullptr;
   RankUserStore* rankUserStore_ = nullptr;
   MqttTransport* mqttTransport_ = nullptr;
+  RunLongReactions* runLongReactions_;
   ImageDownloader* imageDownloader_ = nullptr;  // none in a client without a picture cache
   engine::Handle<LoadingBar> loadingBar_;
   float progress_ = 0;  // the bar's value, kept here too so a layout without the bar still moves on

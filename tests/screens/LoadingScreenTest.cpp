@@ -1,7 +1,13 @@
 #include "ScreenFixture.hpp"
 #include "models/Config.hpp"
+#include "engine/FrameLoop.hpp"
+#include "net/ImageDownloader.hpp"
+#include "net/MqttTransportHandler.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/ProfileStore.hpp"
 #include "stores/WarriorStore.hpp"
+
+#include <filesystem>
 
 namespace ff::test {
 namespace {
@@ -86,6 +92,69 @@ TEST_F(LoadingScreenTest, SwitchesToTheHomeScreenAfterSixSecondsWhateverHasArriv
   EXPECT_EQ(sceneName(), "LoadingScene");
   run("wait 0.5");
   EXPECT_EQ(sceneName(), "HomeScene");
+}
+
+// With the picture cache, as the client runs: the loading screen asks it for the avatar.
+class LoadingScreenWithPicturesTest : public LoadingScreenTest {
+ protected:
+  void addServices() override {
+    cache_ = std::filesystem::temp_directory_path() /
+             ("ff-loading-pictures-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(cache_);
+    auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = cache_});
+    pictures_ = &pictures;
+    engine_->frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
+  }
+  void TearDown() override {
+    LoadingScreenTest::TearDown();
+    std::filesystem::remove_all(cache_);
+  }
+  // Signs in on the login screen, and once the loading screen has started its requests, out again
+  // through the server's "logout" push. Back on the login screen, nothing else asks for the
+  // avatar (the home screen would), so the downloads counted are the loading screen's reactions'.
+  void signInAndOut() {
+    ASSERT_EQ(run("type PF_Input secret"), R"({"ok":true})");
+    ASSERT_EQ(run("tap Login_Button"), R"({"ok":true})");
+    ASSERT_TRUE(frameUntil([&] { return sceneName() == "LoadingScene"; }));
+    container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":"logout","data":""}})");
+    ASSERT_TRUE(frameUntil([&] { return sceneName() == "LoginScene"; }));
+  }
+  // Runs frames until the profile arrived and every picture download it started has ended.
+  void takeInProfile() {
+    ASSERT_TRUE(frameUntil([&] { return store<ProfileStore>().State.Success.get() == true && pictures_->downloading() == 0; }));
+  }
+  std::size_t avatarDownloads() {
+    std::size_t n = 0;
+    for (const auto& r : server_.requests()) n += r.target == "/api/avatar.png" ? 1 : 0;
+    return n;
+  }
+
+  std::filesystem::path cache_;
+  ImageDownloader* pictures_ = nullptr;
+};
+
+// The loading screen is shown at every sign-in, but its run-long reactions are made once: after a
+// sign-out and a second sign-in, each profile that arrives still asks for one avatar download.
+TEST_F(LoadingScreenWithPicturesTest, ASecondSignInDoesNotAddASecondSetOfRunLongReactions) {
+  route("auth/login", R"({"accessToken":"t","refreshToken":"r","userInfo":{"id":7,"username":"alice"}})");
+  // A reply that is no picture, so nothing is cached and every request for it reaches the server.
+  route("profile/detail", R"({"characterNumber":2,"avatar":")" + server_.baseUrl() + R"(avatar.png"})");
+  ASSERT_TRUE(engine_->scenes().loadNow("LoginScene"));
+  ASSERT_EQ(run("type UF_Input alice"), R"({"ok":true})");
+  signInAndOut();
+  takeInProfile();
+  EXPECT_EQ(avatarDownloads(), 1u);
+
+  signInAndOut();
+  takeInProfile();
+  EXPECT_EQ(avatarDownloads(), 2u);
+
+  // A later read of the profile (as after a harvest): one more download, not one per sign-in.
+  store<ProfileStore>().getProfile();
+  takeInProfile();
+  EXPECT_EQ(avatarDownloads(), 3u);
+  EXPECT_EQ(sceneName(), "LoginScene");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class ScreenFixture : public ::testing::Test {
     options.prefsStorage = engine::PrefsStorage::Memory;
     engine_ = std::make_unique<engine::Engine>(options);
     container_.bind<engine::Engine>(*engine_);
+    addServices();
     GameComponents::registerAll(engine_->components(), container_);
     GameInstaller(container_, *engine_, settings_).InstallBindings();
     driver_ = std::make_unique<automation::Driver>(*engine_);
@@ -48,6 +49,9 @@ class ScreenFixture : public ::testing::Test {
     driver_.reset();
     engine_.reset();
   }
+
+  // Services of the platform that a test adds before the game's registrations (the picture cache).
+  virtual void addServices() {}
 
   // The body of the reply envelope for `path` ("character/user"), data as JSON text.
   void route(const std::string& path, const std::string& data) {
