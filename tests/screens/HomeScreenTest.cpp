@@ -128,6 +128,35 @@ TEST_F(HomeScreenTest, ShowsTheBalanceInItsShortestTextAndTheStorageTotals) {
   EXPECT_EQ(text("duskaNumber"), "-7");
 }
 
+// A balance that could not be read shows "-", as the rank does, rather than an empty purse; the
+// last value read stays through a later failure.
+TEST_F(HomeScreenTest, AFailedWalletOrStorageReadShowsADashUntilAValueArrives) {
+  WalletStore& wallets = store<WalletStore>();
+  auto readBoth = [&](const char* what) {
+    wallets.getWallet(false);
+    wallets.getWalletStorage();
+    ASSERT_TRUE(frameUntil([&] {
+      return wallets.State.Success.get().has_value() && wallets.WalletStorageState.Success.get().has_value();
+    })) << what;
+    run("frames 1");
+  };
+  routeFailure("wallet/detail", "The wallet is closed");
+  routeFailure("wallet/storage", "The storage is closed");
+  readBoth("failed");
+  for (const char* shown : {"coinNumber", "vexoNumber", "duskaNumber", "rankUser"}) EXPECT_EQ(text(shown), "-") << shown;
+  EXPECT_FALSE(visible("dialogError"));  // the balances show nothing for a failure
+
+  route("wallet/detail", R"({"balance":12.5})");
+  route("wallet/storage", R"({"totalVexo":4,"totalDuska":0})");
+  readBoth("read");
+  routeFailure("wallet/detail", "The wallet is closed");
+  routeFailure("wallet/storage", "The storage is closed");
+  readBoth("failed again");
+  EXPECT_EQ(text("coinNumber"), "12.5");
+  EXPECT_EQ(text("vexoNumber"), "4");
+  EXPECT_EQ(text("duskaNumber"), "0");
+}
+
 TEST_F(HomeScreenTest, ARenameUpdatesTheNameAndClosesTheChangeNameDialogEverywhere) {
   setMain(warrior("Dion"));
   const Ref<WarriorModel> before = store<CharacterMainStore>().State.Warrior.get();
