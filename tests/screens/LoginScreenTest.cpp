@@ -99,6 +99,25 @@ TEST_F(LoginScreenTest, WrongPasswordShowsInvalidateUntilTryAgain) {
   EXPECT_EQ(server.requests().size(), 1u);  // closing the panel does not sign in again
 }
 
+// The fields take a user name and a password of any length, and the sign-in sends them whole.
+TEST_F(LoginScreenTest, LongUserNamesAndPasswordsAreSentWhole) {
+  LoopbackServer server;
+  server.answerJson(kRefused);
+  auto c = client(server.baseUrl());
+  std::string name;
+  std::string password;
+  for (int i = 0; i < 20; ++i) name += "farmer" + std::to_string(i);       // 150 characters
+  for (int i = 0; i < 30; ++i) password += "pass-word" + std::to_string(i);  // 320 characters
+  ASSERT_EQ(c->send("type UF_Input " + name), kOk);
+  ASSERT_EQ(c->send("type PF_Input " + password), kOk);
+  EXPECT_TRUE(contains(c->send("dump UF_Input"), R"("text":")" + name + R"(")"));
+  ASSERT_EQ(c->send("tap Login_Button"), kOk);
+  EXPECT_EQ(c->send("until visible invalidate 20"), kOk);
+  EXPECT_EQ(c->quit(), 0);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.last().body, R"({"username":")" + name + R"(","password":")" + password + R"("})");
+}
+
 TEST_F(LoginScreenTest, ServerDownShowsTheNetworkPanelAndTryAgainSignsInAgain) {
   const int port = freePort();
   auto c = client("http://127.0.0.1:" + std::to_string(port) + "/api/");
