@@ -167,9 +167,11 @@ void HomeController::showWarriorCount() {
   characterNumber_->setText(n > 1 ? fmt::format("{} Characters", n) : fmt::format("{} Character", n));
   if (n == 0) {
     buttonCharacterNumber_->removeAllListeners();
-  } else {
-    // One more listener on every successful list; each opens the same panel.
+    warriorCountConnected_ = false;
+  } else if (!warriorCountConnected_) {
+    // Once, however often the roster is read again: one tap opens the warrior panel once.
     clicks_.add(buttonCharacterNumber_, [this] { DisplayZendrikWarrior(); });
+    warriorCountConnected_ = true;
   }
 }
 

@@ -132,6 +132,7 @@ class HomeController final : public engine::Behaviour {
 
   ClickSubscriptions clicks_;
   int displayFriend_ = 0;
+  bool warriorCountConnected_ = false;  // buttonCharacterNumber opens the warrior panel
   bool started_ = false;
 };
 

@@ -86,27 +86,31 @@ TEST_F(HomeScreenTest, TheHeroTypeChoosesTheModelAndAnUnknownOneKeepsIt) {
   }
 }
 
-TEST_F(HomeScreenTest, CountsTheWarriorsAndConnectsTheCountButtonOnlyWhenThereAreSome) {
+TEST_F(HomeScreenTest, CountsTheWarriorsAndConnectsTheCountButtonOnceWhileThereAreSome) {
   struct Case {
     std::string list;
     const char* shown;
     std::size_t listeners;
   };
+  // Every read of the roster runs the reaction again (a push reloads it after each rename or level
+  // upgrade); the button stays connected once.
   const std::vector<Case> cases = {
       {R"([{"id":1}])", "1 Character", 1},
-      {R"([{"id":1},{"id":2}])", "2 Characters", 2},  // one more listener per successful list
+      {R"([{"id":1},{"id":2}])", "2 Characters", 1},
+      {R"([{"id":1},{"id":2},{"id":3}])", "3 Characters", 1},
       {"[]", "0 Character", 0},
+      {R"([{"id":1},{"id":2}])", "2 Characters", 1},
+      {R"([{"id":1},{"id":2}])", "2 Characters", 1},
   };
   auto* button = object("buttonCharacterNumber").getComponent<engine::Button>();
   for (const Case& c : cases) {
     route("character/user", c.list);
     store<WarriorStore>().getWarrior(true);
-    ASSERT_TRUE(frameUntil([&] { return text("characterNumber") == c.shown; })) << c.shown;
+    ASSERT_TRUE(frameUntil([&] { return store<WarriorStore>().State.Success.get() == true; })) << c.shown;
+    run("frames 1");
+    EXPECT_EQ(text("characterNumber"), c.shown);
     EXPECT_EQ(button->listenerCount(), c.listeners) << c.shown;
   }
-  route("character/user", R"([{"id":1}])");
-  store<WarriorStore>().getWarrior(false);
-  ASSERT_TRUE(frameUntil([&] { return button->listenerCount() == 1; }));
   run("tap buttonCharacterNumber");
   EXPECT_TRUE(store<HomeDialogStore>().State().IsShowCharacterDialog.get());
   EXPECT_TRUE(visible("zendrikWarrior"));
