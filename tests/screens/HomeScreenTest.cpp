@@ -14,7 +14,6 @@
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
 
-#include <charconv>
 #include <mutex>
 
 namespace ff::test {
@@ -117,13 +116,18 @@ TEST_F(HomeScreenTest, CountsTheWarriorsAndConnectsTheCountButtonOnceWhileThereA
 }
 
 TEST_F(HomeScreenTest, ShowsTheBalanceInItsShortestTextAndTheStorageTotals) {
-  for (const float balance : {1234.5f, 10.0f, 2.5f, 0.1f, 16777216.0f, 1e-7f}) {
-    char expected[32];
-    const auto end = std::to_chars(expected, expected + sizeof expected, balance).ptr;
-    route("wallet/detail", R"({"balance":)" + std::string(expected, end) + "}");
+  // The server's number, and the text that reads back as the same 32-bit float.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1234.5", "1234.5"}, {"10", "10"},   {"10.0", "10"},     {"2.5", "2.5"},
+      {"0.1", "0.1"},       {"1e-7", "1e-07"}, {"0.30000001", "0.3"}, {"16777216", "16777216"},
+  };
+  for (const auto& [sent, shown] : cases) {
+    route("wallet/detail", R"({"balance":)" + sent + "}");
     store<WalletStore>().getWallet(false);
-    ASSERT_TRUE(frameUntil([&] { return text("coinNumber") == std::string(expected, end); })) << expected;
-    EXPECT_EQ(std::stof(text("coinNumber")), balance);
+    ASSERT_TRUE(frameUntil([&] { return store<WalletStore>().State.Success.get() == true; })) << sent;
+    run("frames 1");
+    EXPECT_EQ(text("coinNumber"), shown) << sent;
+    EXPECT_EQ(std::stof(text("coinNumber")), std::stof(sent)) << sent;
   }
   route("wallet/storage", R"({"totalVexo":250,"totalDuska":-7,"keyPoint":3})");
   store<WalletStore>().getWalletStorage();
