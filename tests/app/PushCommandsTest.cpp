@@ -7,6 +7,8 @@
 #include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/WalletStore.hpp"
+#include "stores/WarriorStore.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
 
@@ -37,11 +39,14 @@ class PushCommandsTest : public ::testing::Test {
   // Sends one pushed command and runs frames until its request reached the server (or not).
   std::string targetAfter(const std::string& method) {
     const auto before = server_.requests().size();
-    container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":")" + method +
-                                                             R"(","data":""}})");
+    send(method);
     test::pollUntil([&] { engine_->runFrame(); }, [&] { return server_.requests().size() > before; }, 2);
     const auto requests = server_.requests();
     return requests.size() > before ? requests.back().method + " " + requests.back().target : "nothing";
+  }
+  void send(const std::string& method) {
+    container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":")" + method +
+                                                             R"(","data":""}})");
   }
 
   test::LoopbackServer server_;
@@ -64,6 +69,36 @@ TEST_F(PushCommandsTest, EachCommandAsksItsStoreForTheDataAgain) {
       {"reloadEverything", "nothing"},
   };
   for (const auto& c : cases) EXPECT_EQ(targetAfter(c.method), c.request) << c.method;
+}
+
+// A pushed reload of the wallet or of the roster raises no busy indicator at any frame from the push
+// to the answer (the roster is pushed after every rename and level upgrade, and the home screen
+// shows its spinner while the roster's Loading is true); the storage reload does raise it.
+TEST_F(PushCommandsTest, PushedReloadsOfTheWalletAndTheRosterNeverRaiseLoading) {
+  auto& wallets = container_.get<WalletStore>();
+  auto& warriors = container_.get<WarriorStore>();
+  struct Case {
+    const char* method;
+    const reactive::Observable<bool>& loading;
+    const reactive::Observable<std::optional<bool>>& success;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"reloadWallet", wallets.State.Loading, wallets.State.Success, false},
+      {"reloadWarriors", warriors.State.Loading, warriors.State.Success, false},
+      {"reloadWalletStorage", wallets.WalletStorageState.Loading, wallets.WalletStorageState.Success, true},
+  };
+  for (const Case& c : cases) {
+    bool raised = false;
+    auto frame = [&] {
+      engine_->runFrame();
+      raised = raised || c.loading.peek();
+    };
+    send(c.method);
+    ASSERT_TRUE(test::pollUntil(frame, [&] { return c.success.peek().has_value(); })) << c.method;
+    EXPECT_EQ(raised, c.raised) << c.method;
+    EXPECT_FALSE(c.loading.peek()) << c.method;
+  }
 }
 
 TEST_F(PushCommandsTest, AfterLogoutRequestsCarryTheEmptiedToken) {
