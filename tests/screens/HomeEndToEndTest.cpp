@@ -1,10 +1,24 @@
 #include "DriverProcess.hpp"
+#include "app/Client.hpp"
+#include "app/Settings.hpp"
+#include "automation/Driver.hpp"
+#include "engine/Engine.hpp"
+#include "json/Codec.hpp"
+#include "log/Log.hpp"
+#include "models/Config.hpp"
+#include "models/HttpTransportResponse.hpp"
+#include "models/ShopModels.hpp"
+#include "support/DevServer.hpp"
 #include "support/LoopbackServer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace ff::test {
 namespace {
@@ -50,6 +64,95 @@ TEST(HomeEndToEndTest, SignInLoadsAndShowsTheMainWarriorAndBalancesOnTheHomeScre
   EXPECT_EQ(c.quit(), 0);
   std::filesystem::remove_all(folder);
 }
+
+// Counts the push channel's confirmed subscriptions to the player's own topic, from the debug lines
+// the client writes on the MQTT library's threads; error lines still go to standard error.
+class SubscriptionWatch {
+ public:
+  SubscriptionWatch() {
+    count() = 0;
+    log::setSink([](log::Level level, std::string_view text) {
+      if (text.rfind("The MQTT client subscribed to topic: users/", 0) == 0) ++count();
+      if (level == log::Level::Error) std::fprintf(stderr, "ERROR %.*s\n", static_cast<int>(text.size()), text.data());
+    });
+  }
+  ~SubscriptionWatch() {
+    log::setSink(nullptr);
+    log::setLevel(log::Level::Info);
+  }
+  int confirmed() const { return count(); }
+
+ private:
+  static std::atomic<int>& count() {
+    static std::atomic<int> value{0};  // the sink is a plain function
+    return value;
+  }
+};
+
+#ifdef FF_FARMFIGHT_SERVER
+// The client, in this process as it runs for a player, against the development server and its
+// broker: the demo player signs in, the loading screen opens the push channel and the home screen
+// shows the balance. A purchase made with the player's own token then changes the money on the
+// server, which pushes "reloadWallet", and the home screen shows the new balance.
+TEST(HomeEndToEndTest, AServerChangeOfMoneyPushedAsReloadWalletShowsTheNewBalance) {
+  DevServer server;
+  SubscriptionWatch subscriptions;
+  const auto folder = std::filesystem::temp_directory_path() / ("ff-home-push-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  struct RemovedAtTheEnd {
+    std::filesystem::path path;
+    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
+  } removed{folder};
+  Settings settings;
+  settings.BASE_URL = server.baseUrl();
+  settings.MQTT_TCP_PORT = server.brokerPort();
+  settings.prefsFile = folder / "prefs.json";
+  settings.cacheDir = folder / "cache";
+  settings.window = WindowMode::Headless;
+  settings.fixedStep = true;
+  settings.mute = true;
+  settings.logLevel = log::Level::Debug;  // the subscription is confirmed in a debug line
+  {
+    Client client(settings);
+    ASSERT_TRUE(client.ready());
+    automation::Driver driver(client.engine());
+    const std::string ok = R"({"ok":true})";
+    ASSERT_EQ(driver.execute(std::string("type UF_Input ") + DevServer::kDemoUser), ok);
+    ASSERT_EQ(driver.execute("type PF_Input " + server.demoPassword()), ok);
+    ASSERT_EQ(driver.execute("tap Login_Button"), ok);
+    ASSERT_EQ(driver.execute("until scene LoadingScene 20"), ok);
+    ASSERT_EQ(driver.execute("until scene HomeScene 30"), ok);
+    // The demo player's coins: 500 for every new player and 2000 from the demo seed.
+    ASSERT_EQ(driver.execute("until text coinNumber 2500 10"), ok) << driver.execute("dump coinNumber");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
+      driver.execute("frames 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+
+    // The player's own purchase, as the shop would send it: one bag of sunwheat seeds for 2.5.
+    httplib::Client api("127.0.0.1", server.apiPort());
+    const httplib::Headers bearer = {
+        {"Authorization", "Bearer " + client.engine().prefs().getString(std::string(Config::ACCES_TOKEN_PREF), "")}};
+    auto shop = api.Get("/api/shop/search?page=1&pageSize=100", bearer);
+    ASSERT_TRUE(shop);
+    const auto products = json::decode<HttpTransportResponse<DataShop>>(shop->body).Data;
+    ASSERT_TRUE(products && products->data) << shop->body;
+    int seeds = 0;
+    for (const auto& product : *products->data) {
+      if (product->itemCode == "HAT_GIONG") seeds = product->itemId;
+    }
+    ASSERT_NE(seeds, 0) << shop->body;
+    auto bought = api.Post("/api/shop/buy", bearer, R"({"itemId":)" + std::to_string(seeds) + R"(,"quantity":1})",
+                           "application/json");
+    ASSERT_TRUE(bought);
+    ASSERT_NE(bought->body.find(R"("success":1)"), std::string::npos) << bought->body;
+
+    EXPECT_EQ(driver.execute("until text coinNumber 2497.5 20"), ok) << driver.execute("dump coinNumber");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace ff::test

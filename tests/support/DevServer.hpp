@@ -1,0 +1,132 @@
+#pragma once
+
+// The development game server with its broker, started as run.sh starts them: mosquitto with the
+// dynamic-security plugin (scripts/broker/start-broker.sh) and farmfight-server with the seeded
+// demo account, each a child process on a free loopback port, their files in a temporary folder
+// that goes at the end. Needs FF_SOURCE_DIR and FF_FARMFIGHT_SERVER (the server program).
+
+#include "support/Ports.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ff::test {
+
+// A child process with this process's environment and `extraEnvironment` ("NAME=value"), stopped
+// with SIGTERM (then SIGKILL) when it goes. Its standard output goes to `outputFile`; its errors
+// stay on the test's standard error.
+class ChildProcess {
+ public:
+  ChildProcess(std::vector<std::string> argv, const std::filesystem::path& outputFile,
+               std::vector<std::string> extraEnvironment = {}) {
+    // Everything the child needs is made before the fork: the test process has threads.
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    for (auto& entry : extraEnvironment) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      if (out >= 0) ::dup2(out, STDOUT_FILENO);
+      ::execve(args[0], args.data(), environment.data());
+      ::_exit(127);
+    }
+    if (out >= 0) ::close(out);
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() { stop(); }
+
+  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = 0;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+class DevServer {
+ public:
+  static constexpr const char* kDemoUser = "demo";
+
+  DevServer() : demoPassword_("demo-" + std::to_string(::getpid())) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ff-devserver-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    brokerPort_ = freePort();
+    broker_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", (dir_ / "broker").string(),
+                                 std::to_string(brokerPort_)},
+        dir_ / "broker.log");
+    waitForPort(brokerPort_, *broker_, "mosquitto");
+    apiPort_ = freePort();
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
+                                 (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
+                                 "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
+                                 (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
+                                 "--http-threads", "16", "--log-level", "error"},
+        dir_ / "server.log", std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_});
+    waitForPort(apiPort_, *server_, "farmfight-server");
+  }
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+  ~DevServer() {
+    server_.reset();
+    broker_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  int apiPort() const { return apiPort_; }
+  int brokerPort() const { return brokerPort_; }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(apiPort_) + "/api/"; }
+  const std::string& demoPassword() const { return demoPassword_; }
+
+ private:
+  static void waitForPort(int port, const ChildProcess& process, const char* what) {
+    for (int i = 0; i < 400; ++i) {
+      if (portOpen(port)) return;
+      if (!process.running()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error(std::string(what) + " did not start on port " + std::to_string(port));
+  }
+
+  std::string demoPassword_;
+  std::filesystem::path dir_;
+  int brokerPort_ = 0;
+  int apiPort_ = 0;
+  std::unique_ptr<ChildProcess> broker_;
+  std::unique_ptr<ChildProcess> server_;
+};
+
+}  // namespace ff::test
