@@ -6,8 +6,8 @@
 #include "engine/RefBinder.hpp"
 #include "engine/Scene.hpp"
 #include "net/ImageDownloader.hpp"
-#include "reactive/Reaction.hpp"
 #include "screens/BalanceReactions.hpp"
+#include "screens/PanelVisibility.hpp"
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
@@ -112,6 +112,7 @@ void HomeController::resolve() {
                  .defend = sliderDefenseCharacter_,
                  .barExp = barExp_});
   outcome_ = {loading_, dialogError_};
+  friends_ = FriendToggle(listFriend_, listFriendExtension_, imageFriend_);
   changeName_ = screens::requireComponent<ChangeNameDialogController>(*dialogChangeNameCharacter_,
                                                                       "dialogChangeNameCharacter");
 
@@ -153,10 +154,18 @@ void HomeController::createReactions() {
   screens::watchWallet(*walletStore_, lifetime(), coinNumber_);
   screens::watchWalletStorage(*walletStore_, lifetime(), {.vexo = vexoNumber_, .duska = duskaNumber_});
   screens::watchOutcome(*warriorStore_, lifetime(), outcome_, "listWarriorState", [this] { showWarriorCount(); });
-  // The flag object of this visit: a screen left with ResetState comes back to a fresh one.
   const HomeDialogState& flags = homeDialogStore_->State();
-  reactive::reaction(flags.Lifetime(), lifetime(), [this, &flags] { onHomeDialogState(flags); }, nullptr,
-                     "home dialog");
+  screens::watchPanels(flags, lifetime(),
+                       {{dialogProfile_, &flags.IsShowProfileDialog},
+                        {dialogList_[0], &flags.IsShowSettingDialog},
+                        {dialogList_[1], &flags.IsShowShopDialog},
+                        {dialogList_[2], &flags.IsShowInventoryDialog},
+                        {dialogList_[3], &flags.IsShowCrafting},
+                        {zendrikWarrior_, &flags.IsShowCharacterDialog},
+                        {levelUpgrade_, &flags.IsShowLevelUpgrade},
+                        {optionMenu_, &flags.IsShowMenu},
+                        {dialogChangeNameCharacter_, &flags.IsShowChangeNameDialog}},
+                       "home dialog");
 }
 
 // What the reactions show.
@@ -173,18 +182,6 @@ void HomeController::showWarriorCount() {
     clicks_.add(buttonCharacterNumber_, [this] { DisplayZendrikWarrior(); });
     warriorCountConnected_ = true;
   }
-}
-
-void HomeController::onHomeDialogState(const HomeDialogState& flags) {
-  dialogProfile_->setActive(flags.IsShowProfileDialog.get());
-  dialogList_[0]->setActive(flags.IsShowSettingDialog.get());
-  dialogList_[1]->setActive(flags.IsShowShopDialog.get());
-  dialogList_[2]->setActive(flags.IsShowInventoryDialog.get());
-  dialogList_[3]->setActive(flags.IsShowCrafting.get());
-  zendrikWarrior_->setActive(flags.IsShowCharacterDialog.get());
-  levelUpgrade_->setActive(flags.IsShowLevelUpgrade.get());
-  optionMenu_->setActive(flags.IsShowMenu.get());
-  dialogChangeNameCharacter_->setActive(flags.IsShowChangeNameDialog.get());
 }
 
 void HomeController::DisplayCharacter(const Ref<WarriorModel>& warrior) {
@@ -216,25 +213,7 @@ void HomeController::leaveFor(const char* sceneName) {
   homeDialogStore_->ResetState();
 }
 
-void HomeController::DisplayFriend() {
-  switch (displayFriend_) {
-    case 0:
-      listFriend_->setActive(true);
-      imageFriend_->setSprite("Sprites/Button_RightArrow_Active");
-      displayFriend_ = 1;
-      break;
-    case 1:
-      listFriend_->setActive(false);
-      listFriendExtension_->setActive(true);
-      displayFriend_ = 2;
-      break;
-    default:
-      listFriendExtension_->setActive(false);
-      imageFriend_->setSprite("Sprites/Button_LeftArrow_Active");
-      displayFriend_ = 0;
-      break;
-  }
-}
+void HomeController::DisplayFriend() { friends_.next(); }
 
 void HomeController::ShowDialogError(const std::string& message) { ErrorDialogController::ShowDialogError(dialogError_, message); }
 

@@ -9,6 +9,7 @@
 #include "engine/Text.hpp"
 #include "models/WarriorModels.hpp"
 #include "screens/ClickSubscriptions.hpp"
+#include "screens/FriendToggle.hpp"
 #include "screens/MainWarriorCard.hpp"
 #include "screens/OutcomeReaction.hpp"
 
@@ -26,7 +27,6 @@ class ProfileStore;
 class RankUserStore;
 class WalletStore;
 class WarriorStore;
-struct HomeDialogState;
 
 // The home hub. It shows the main warrior (model, name, level, experience and three stat
 // sliders), the player's rank, coin balance and the two storage totals and the number of
@@ -62,7 +62,7 @@ class HomeController final : public engine::Behaviour {
   // Shows the main warrior on the card (none: hides it) and fills the change-name field.
   void DisplayCharacter(const Ref<WarriorModel>& warrior);
 
-  int displayFriend() const { return displayFriend_; }
+  int displayFriend() const { return friends_.state(); }
 
  protected:
   void onEnable() override;
@@ -75,7 +75,6 @@ class HomeController final : public engine::Behaviour {
   void leaveFor(const char* scene);
 
   void showWarriorCount();
-  void onHomeDialogState(const HomeDialogState& flags);
 
   // Injected.
   CharacterMainStore* characterMainStore_ = nullptr;
@@ -124,6 +123,7 @@ class HomeController final : public engine::Behaviour {
   // Found when the screen first becomes active.
   MainWarriorCard card_;
   screens::OutcomeView outcome_;                          // loading and dialogError
+  FriendToggle friends_;                                   // listFriend, listFriendExtension, imageFriend
   engine::Handle<ChangeNameDialogController> changeName_;  // on dialogChangeNameCharacter
   engine::Handle<ChangeButtonSprite> menuButton_;          // "MenuButton"
   engine::Handle<ChangeButtonSprite> profileButton_;       // "ProfileButton"
@@ -131,7 +131,6 @@ class HomeController final : public engine::Behaviour {
   engine::Handle<ChangeButtonSprite> friendButton_;        // "FriendButton"
 
   ClickSubscriptions clicks_;
-  int displayFriend_ = 0;
   bool warriorCountConnected_ = false;  // buttonCharacterNumber opens the warrior panel
   bool started_ = false;
 };
