@@ -14,7 +14,8 @@ template <class T>
 class OptionalWidget {
  public:
   OptionalWidget() = default;
-  OptionalWidget(engine::Handle<T> handle)  // NOLINT: a handle is given as the widget
+  // Implicit, so that a screen hands over its handle as it is.
+  OptionalWidget(engine::Handle<T> handle)
       : handle_(std::move(handle)), given_(static_cast<bool>(handle_)) {}
 
   // True when the screen gave this widget, whether or not it still exists.
