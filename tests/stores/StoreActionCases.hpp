@@ -2,8 +2,9 @@
 
 // A table-driven check of fire-and-forget store actions against the loopback server: each row
 // starts one action and says what request it must send and which state object it writes. Every
-// row is run three times — a record, an absent record and a failed request — and the state is
-// checked after each.
+// row is run four times — a record, an absent record, a refusal and a failed request — each after a
+// success, and the state is checked after each: outcome, message, record, and the kept error code
+// of the objects that have one.
 
 #include "net/HttpTransport.hpp"
 #include "reactive/Reaction.hpp"
@@ -20,7 +21,8 @@
 namespace ff::test {
 
 // The common properties of one state object and its one data property, reached without
-// subscribing.
+// subscribing. `record` and `digest` are empty for an object without data; `code` is set only for
+// an object that keeps the error code of a failure.
 struct StateProbe {
   std::function<std::optional<bool>()> success;
   std::function<bool()> loading;
@@ -28,23 +30,44 @@ struct StateProbe {
   std::function<std::string()> stateName;  // "" for objects without StateName
   std::function<const void*()> record;     // identity of the record held
   std::function<std::string()> digest;     // a few fields of the record held, "" when none
+  std::function<std::optional<int>()> code;
 };
 
-template <class State, class T>
-StateProbe probe(const State& state, reactive::Observable<Ref<T>> State::*data, std::function<std::string(const T&)> digest) {
+// The common properties, with the outcome under the name the object gives it.
+template <class State>
+StateProbe outcomeOnly(const State& state, const reactive::Observable<std::optional<bool>> State::*outcome) {
   StateProbe p;
-  p.success = [&state] { return state.Success.peek(); };
+  p.success = [&state, outcome] { return (state.*outcome).peek(); };
   p.loading = [&state] { return state.Loading.peek(); };
   p.message = [&state] { return state.Message.peek(); };
   p.stateName = [&state]() -> std::string {
     if constexpr (requires { state.StateName; }) return state.StateName.peek();
     return "";
   };
+  return p;
+}
+template <class State>
+StateProbe outcomeOnly(const State& state) {
+  StateProbe p = outcomeOnly<State>(state, nullptr);
+  p.success = [&state] { return state.Success.peek(); };
+  return p;
+}
+
+template <class State, class T>
+StateProbe probe(const State& state, reactive::Observable<Ref<T>> State::*data, std::function<std::string(const T&)> digest) {
+  StateProbe p = outcomeOnly(state);
   p.record = [&state, data]() -> const void* { return (state.*data).peek().get(); };
   p.digest = [&state, data, digest]() -> std::string {
     const auto& held = (state.*data).peek();
     return held ? digest(*held) : std::string();
   };
+  return p;
+}
+
+// The same probe, also reading the kept error code.
+template <class State>
+StateProbe withCode(StateProbe p, const State& state, reactive::Observable<std::optional<int>> State::*code) {
+  p.code = [&state, code] { return (state.*code).peek(); };
   return p;
 }
 
@@ -60,7 +83,10 @@ struct ActionCase {
   bool loadingAtStart;
   StartOutcome outcomeAtStart = StartOutcome::Empty;
   bool phaseLabel = false;
+  bool resultCheck = true;  // false: an absent record is a success too, written as absent
 };
+
+inline std::string show(const std::optional<int>& code) { return code ? std::to_string(*code) : "none"; }
 
 inline std::string show(const std::optional<bool>& outcome) {
   return !outcome ? "empty" : *outcome ? "true" : "false";
@@ -85,11 +111,16 @@ class StoreActionFixture : public ::testing::Test {
   }
 
   // Starts the action from an outcome of true, checks the steps done inside the call, and drives it
-  // to its end. `held` is the record the state held when the run started.
-  void runOnce(const ActionCase& c, const std::string& scenario, const std::function<void()>& answer,
-               const void** held = nullptr) {
+  // to its end. Gives back the record and the code the state held when the run started.
+  struct Held {
+    const void* record = nullptr;
+    std::optional<int> code;
+  };
+  Held runOnce(const ActionCase& c, const std::string& scenario, const std::function<void()>& answer) {
+    Held held;
     succeedOnce(c, answer);
-    if (held) *held = c.state.record();
+    if (c.state.record) held.record = c.state.record();
+    if (c.state.code) held.code = c.state.code();
     const std::size_t before = server.requests().size();
     c.start();
     const auto outcome = c.state.success();
@@ -102,12 +133,13 @@ class StoreActionFixture : public ::testing::Test {
     if (c.phaseLabel) {
       EXPECT_EQ(c.state.stateName(), "LOADING") << c.name << " / " << scenario;
     }
-    ASSERT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); })) << c.name;
+    EXPECT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); })) << c.name;
     EXPECT_EQ(server.requests().size(), before + 1) << c.name << " / " << scenario;
     EXPECT_FALSE(c.state.loading()) << c.name << " / " << scenario;
     if (c.phaseLabel) {
       EXPECT_EQ(c.state.stateName(), "LOADING") << c.name << " / " << scenario;  // kept after the call
     }
+    return held;
   }
 
   void runTable(const std::vector<ActionCase>& cases) {
@@ -119,25 +151,58 @@ class StoreActionFixture : public ::testing::Test {
       EXPECT_EQ(request.target, c.target) << c.name;
       EXPECT_EQ(request.body, c.body) << c.name;
       EXPECT_EQ(show(c.state.success()), "true") << c.name;
-      EXPECT_EQ(c.state.digest(), c.digest) << c.name;
-      ASSERT_NE(c.state.record(), nullptr) << c.name;
-      const void* written = nullptr;
+      if (c.state.digest) {
+        EXPECT_EQ(c.state.digest(), c.digest) << c.name;
+      }
+      if (c.state.record) {
+        EXPECT_NE(c.state.record(), nullptr) << c.name;
+      }
+      if (c.state.code) {
+        EXPECT_EQ(show(c.state.code()), "none") << c.name;
+      }
 
-      // An absent record: a failure saying "Error"; the record stays.
-      runOnce(c, "absent record", [&] { server.answerJson(R"({"success":1,"code":0,"message":"","data":null})"); },
-              &written);
-      EXPECT_EQ(show(c.state.success()), "false") << c.name;
-      EXPECT_EQ(c.state.message(), "Error") << c.name;
-      EXPECT_EQ(c.state.record(), written) << c.name;
+      // An absent record: a failure saying "Error" and the record stays; or, for an action without
+      // the check, a success with the record absent.
+      const std::string messageBefore = c.state.message();
+      Held held = runOnce(c, "absent record",
+                          [&] { server.answerJson(R"({"success":1,"code":0,"message":"","data":null})"); });
+      if (c.resultCheck) {
+        EXPECT_EQ(show(c.state.success()), "false") << c.name;
+        EXPECT_EQ(c.state.message(), "Error") << c.name;
+        if (c.state.record) {
+        EXPECT_EQ(c.state.record(), held.record) << c.name;
+      }
+      } else {
+        EXPECT_EQ(show(c.state.success()), "true") << c.name;
+        EXPECT_EQ(c.state.message(), messageBefore) << c.name;
+        if (c.state.record) {
+        EXPECT_EQ(c.state.record(), nullptr) << c.name;
+      }
+      }
+      if (c.state.code) {
+        EXPECT_EQ(c.state.code(), held.code) << c.name << ": an absent record keeps no code";
+      }
 
       // A refusal and a failed request: the translated text of their code; the record stays.
       runOnce(c, "refusal", [&] { server.answerJson(R"({"success":0,"code":603,"message":"server text"})"); });
       EXPECT_EQ(show(c.state.success()), "false") << c.name;
       EXPECT_EQ(c.state.message(), HttpTransportExcepton::translate(603)) << c.name;
-      runOnce(c, "failed request", [&] { server.answerJson("{}", 500); }, &written);
+      if (c.state.code) {
+        EXPECT_EQ(show(c.state.code()), "603") << c.name;
+      }
+      held = runOnce(c, "failed request", [&] { server.answerJson("{}", 500); });
+      // A success in between left the code of the refusal in place.
+      if (c.state.code) {
+        EXPECT_EQ(show(held.code), "603") << c.name;
+      }
       EXPECT_EQ(show(c.state.success()), "false") << c.name;
       EXPECT_EQ(c.state.message(), HttpTransportExcepton::translate(HttpTransportExcepton::kConnectError)) << c.name;
-      EXPECT_EQ(c.state.record(), written) << c.name;
+      if (c.state.record) {
+        EXPECT_EQ(c.state.record(), held.record) << c.name;
+      }
+      if (c.state.code) {
+        EXPECT_EQ(show(c.state.code()), std::to_string(HttpTransportExcepton::kConnectError)) << c.name;
+      }
     }
   }
 
