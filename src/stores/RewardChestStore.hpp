@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/FarmModels.hpp"
+#include "reactive/State.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace ff {
+
+class HttpTransport;
+
+using RewardChestCommonProps = reactive::State<reactive::props::Success, reactive::props::Loading,
+                                               reactive::props::Message>;
+
+// The ruby and the amethyst chest.
+struct RewardChestState : RewardChestCommonProps {
+  using State::State;
+  reactive::Observable<Ref<RewardListChestModel>> ListRewardChest{this};
+};
+// Code: the error code of the last failed opening; a later success leaves it as it is.
+struct OpenOneChestState : RewardChestCommonProps {
+  using State::State;
+  reactive::Observable<std::optional<int>> Code{this};
+  reactive::Observable<Ref<OpenChestModel>> OpenOneChest{this};
+};
+struct OpenAllChestState : RewardChestCommonProps {
+  using State::State;
+  reactive::Observable<std::optional<int>> Code{this};
+  reactive::Observable<Ref<std::vector<Ref<OpenChestModel>>>> OpenAllChest{this};
+};
+
+// The player's reward chests and their opening with keys. A refused opening also keeps the error's
+// code, which the chest screen tells apart.
+class RewardChestStore {
+ public:
+  explicit RewardChestStore(HttpTransport& http);
+  RewardChestStore(const RewardChestStore&) = delete;
+  RewardChestStore& operator=(const RewardChestStore&) = delete;
+
+  void getListRewardChest();
+  void openOneChestReward(int chestItemId);
+  void openAllChestReward(int chestItemId);
+
+  const RewardChestState& State = state_;
+  const OpenOneChestState& OneChestState = oneChestState_;
+  const OpenAllChestState& AllChestState = allChestState_;
+
+ private:
+  HttpTransport& http_;
+  reactive::Lifetime lifetime_;
+  RewardChestState state_{lifetime_};
+  OpenOneChestState oneChestState_{lifetime_};
+  OpenAllChestState allChestState_{lifetime_};
+};
+
+}  // namespace ff
