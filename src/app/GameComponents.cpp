@@ -13,7 +13,21 @@
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/FeatureDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
+#include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/DefaultPlantStore.hpp"
+#include "stores/EnemyDefaultStore.hpp"
+#include "stores/FriendExtendStore.hpp"
+#include "stores/FriendStore.hpp"
+#include "stores/GraftPartEggStore.hpp"
+#include "stores/HistoryMatchStore.hpp"
+#include "stores/InventoryStore.hpp"
+#include "stores/LandStore.hpp"
+#include "stores/RewardChestStore.hpp"
+#include "stores/SettingMapStore.hpp"
+#include "stores/ShopStore.hpp"
+#include "stores/TranferEggStore.hpp"
+#include "stores/WareHouseStore.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "stores/HomeStore.hpp"
 #include "stores/LandDialogStore.hpp"
@@ -55,6 +69,14 @@ void addHttpStore(engine::ComponentRegistry& registry, Container& container, std
               [&container] { return std::make_unique<T>(container.get<HttpTransport>()); });
 }
 
+// A store that also keeps what it received in the preference store.
+template <class T>
+void addPreferenceStore(engine::ComponentRegistry& registry, Container& container, std::string name) {
+  addStore<T>(registry, std::move(name), [&container] {
+    return std::make_unique<T>(container.get<HttpTransport>(), container.get<engine::Engine>().prefs());
+  });
+}
+
 }  // namespace
 
 void GameComponents::registerAll(engine::ComponentRegistry& registry, Container& container) {
@@ -91,6 +113,20 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   addHttpStore<RankWarriorStore>(registry, container, "RankWarriorStore");
   addHttpStore<RankUserStore>(registry, container, "RankUserStore");
   addHttpStore<UpgradeLevelUserStore>(registry, container, "UpgradeLevelUserStore");
+  addPreferenceStore<SettingMapStore>(registry, container, "SettingMapStore");
+  addPreferenceStore<DefaultPlantStore>(registry, container, "DefaultPlantStore");
+  addPreferenceStore<EnemyDefaultStore>(registry, container, "EnemyDefaultStore");
+  addHttpStore<BattleStore>(registry, container, "BattleStore");
+  addHttpStore<FriendStore>(registry, container, "FriendStore");
+  addHttpStore<FriendExtendStore>(registry, container, "FriendExtendStore");
+  addHttpStore<HistoryMatchStore>(registry, container, "HistoryMatchStore");
+  addHttpStore<ShopStore>(registry, container, "ShopStore");
+  addHttpStore<InventoryStore>(registry, container, "InventoryStore");
+  addHttpStore<LandStore>(registry, container, "LandStore");
+  addHttpStore<WareHouseStore>(registry, container, "WareHouseStore");
+  addHttpStore<RewardChestStore>(registry, container, "RewardChestStore");
+  addHttpStore<GraftPartEggStore>(registry, container, "GraftPartEggStore");
+  addHttpStore<TranferEggStore>(registry, container, "TranferEggStore");
 
   // Screens.
   add<LoginController>(registry, container, "LoginController");

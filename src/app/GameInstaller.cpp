@@ -8,19 +8,32 @@
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/DefaultPlantStore.hpp"
+#include "stores/EnemyDefaultStore.hpp"
+#include "stores/FriendExtendStore.hpp"
+#include "stores/FriendStore.hpp"
+#include "stores/GraftPartEggStore.hpp"
+#include "stores/HistoryMatchStore.hpp"
 #include "stores/HomeDialogStore.hpp"
+#include "stores/InventoryStore.hpp"
 #include "stores/LandDialogStore.hpp"
+#include "stores/LandStore.hpp"
 #include "stores/LoginStore.hpp"
 #include "stores/NameCharacterStore.hpp"
 #include "stores/PVEDialogStore.hpp"
 #include "stores/ProfileStore.hpp"
 #include "stores/RankUserStore.hpp"
 #include "stores/RankWarriorStore.hpp"
+#include "stores/RewardChestStore.hpp"
 #include "stores/RewardDialogStore.hpp"
+#include "stores/SettingMapStore.hpp"
+#include "stores/ShopStore.hpp"
 #include "stores/UpgradeCharacterStore.hpp"
 #include "stores/UpgradeLevelUserStore.hpp"
 #include "stores/WalletStore.hpp"
+#include "stores/WareHouseStore.hpp"
 #include "stores/WarriorStore.hpp"
 
 #include <fmt/format.h>
@@ -102,15 +115,28 @@ void GameInstaller::InstallBindings() {
   bindStore<CharacterMainStore>();     // 7
   bindStore<ProfileStore>();           // 8
   bindStore<WalletStore>();            // 9
+  bindStore<SettingMapStore>();        // 10
+  bindStore<DefaultPlantStore>();      // 11
+  bindStore<EnemyDefaultStore>();      // 12
+  bindStore<BattleStore>();            // 13
   bindStore<NameCharacterStore>();     // 14
+  bindStore<FriendStore>();            // 15
+  bindStore<FriendExtendStore>();      // 16
   bindStore<UpgradeCharacterStore>();  // 17
+  bindStore<HistoryMatchStore>();      // 18
+  bindStore<ShopStore>();              // 19
   bindStore<WarriorStore>();           // 20
   bindStore<RankWarriorStore>();       // 21
+  bindStore<InventoryStore>();         // 22
   bindStore<RankUserStore>();          // 23
+  bindStore<LandStore>();              // 24
+  bindStore<WareHouseStore>();         // 25
   bindStore<UpgradeLevelUserStore>();  // 26
   bindStore<PVEDialogStore>();         // 28
   bindStore<LandDialogStore>();        // 29
+  bindStore<RewardChestStore>();       // 30
   bindStore<RewardDialogStore>();      // 31
+  bindStore<GraftPartEggStore>();      // 32
 
   // The push commands of the stores above, next to "logout".
   auto& wallets = container_.get<WalletStore>();
@@ -123,6 +149,26 @@ void GameInstaller::InstallBindings() {
   pushHandler.addCommand("reloadWarriors", [&warriors](const std::string&) { warriors.getWarrior(false); });
   // Recognised so that it is not reported as unknown; the roster reload above covers it.
   pushHandler.addCommand("reloadWarrior", [](const std::string&) {});
+  // The two list reloads repeat the player's last query, with the screen's latest choices.
+  auto& inventory = container_.get<InventoryStore>();
+  auto& shop = container_.get<ShopStore>();
+  auto& land = container_.get<LandStore>();
+  auto& wareHouse = container_.get<WareHouseStore>();
+  auto& friends = container_.get<FriendStore>();
+  auto& friendExtend = container_.get<FriendExtendStore>();
+  pushHandler.addCommand("reloadInventory", [&inventory](const std::string&) {
+    inventory.getInventory(inventory.CurrentFilterAndSortInventory, true);
+  });
+  pushHandler.addCommand("reloadShop",
+                         [&shop](const std::string&) { shop.getShop(shop.CurrentFilterAndSortShop, false); });
+  pushHandler.addCommand("reloadLand", [&land](const std::string&) { land.getLandDetail(true); });
+  pushHandler.addCommand("reloadWarehouse", [&wareHouse](const std::string&) {
+    wareHouse.getWareHouseGood(false);
+    wareHouse.getWareHouseSeed(false);
+  });
+  pushHandler.addCommand("reloadFriends", [&friends](const std::string&) { friends.getFriend(false); });
+  pushHandler.addCommand("reloadExtendFriends",
+                         [&friendExtend](const std::string&) { friendExtend.getFriendExtend(false); });
 
   log::debugf("GameInstaller: {} registrations", container_.order().size());
 }

@@ -9,7 +9,21 @@
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/DefaultPlantStore.hpp"
+#include "stores/EnemyDefaultStore.hpp"
+#include "stores/FriendExtendStore.hpp"
+#include "stores/FriendStore.hpp"
+#include "stores/GraftPartEggStore.hpp"
+#include "stores/HistoryMatchStore.hpp"
+#include "stores/InventoryStore.hpp"
+#include "stores/LandStore.hpp"
+#include "stores/RewardChestStore.hpp"
+#include "stores/SettingMapStore.hpp"
+#include "stores/ShopStore.hpp"
+#include "stores/TranferEggStore.hpp"
+#include "stores/WareHouseStore.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "stores/LandDialogStore.hpp"
 #include "stores/LoginStore.hpp"
@@ -76,16 +90,18 @@ class GameInstallerTest : public ::testing::Test {
 };
 
 TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
-  const std::vector<std::type_index> expected = {typeid(engine::Engine), typeid(HttpTransport),
-                                                 typeid(MqttTransportHandler), typeid(SyncContext),
-                                                 typeid(MqttTransport), typeid(LoginStore),
-                                                 typeid(HomeDialogStore), typeid(CharacterMainStore),
-                                                 typeid(ProfileStore), typeid(WalletStore),
-                                                 typeid(NameCharacterStore), typeid(UpgradeCharacterStore),
-                                                 typeid(WarriorStore), typeid(RankWarriorStore),
-                                                 typeid(RankUserStore), typeid(UpgradeLevelUserStore),
-                                                 typeid(PVEDialogStore), typeid(LandDialogStore),
-                                                 typeid(RewardDialogStore)};
+  const std::vector<std::type_index> expected = {
+      typeid(engine::Engine),        typeid(HttpTransport),         typeid(MqttTransportHandler),
+      typeid(SyncContext),           typeid(MqttTransport),         typeid(LoginStore),
+      typeid(HomeDialogStore),       typeid(CharacterMainStore),    typeid(ProfileStore),
+      typeid(WalletStore),           typeid(SettingMapStore),       typeid(DefaultPlantStore),
+      typeid(EnemyDefaultStore),     typeid(BattleStore),           typeid(NameCharacterStore),
+      typeid(FriendStore),           typeid(FriendExtendStore),     typeid(UpgradeCharacterStore),
+      typeid(HistoryMatchStore),     typeid(ShopStore),             typeid(WarriorStore),
+      typeid(RankWarriorStore),      typeid(InventoryStore),        typeid(RankUserStore),
+      typeid(LandStore),             typeid(WareHouseStore),        typeid(UpgradeLevelUserStore),
+      typeid(PVEDialogStore),        typeid(LandDialogStore),       typeid(RewardChestStore),
+      typeid(RewardDialogStore),     typeid(GraftPartEggStore)};
   EXPECT_EQ(container_.order(), expected);
   EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
   // The dispatcher and the store host are objects of the persistent scene, made once.
@@ -95,6 +111,10 @@ TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
   EXPECT_EQ(storeOn<LoginStore>(persistent.root(1)), &container_.get<LoginStore>());
   EXPECT_EQ(storeOn<WarriorStore>(persistent.root(1)), &container_.get<WarriorStore>());
   EXPECT_EQ(storeOn<RewardDialogStore>(persistent.root(1)), &container_.get<RewardDialogStore>());
+  EXPECT_EQ(storeOn<GraftPartEggStore>(persistent.root(1)), &container_.get<GraftPartEggStore>());
+  // The transfer store is placed on screen objects, not registered.
+  EXPECT_EQ(container_.find<TranferEggStore>(), nullptr);
+  EXPECT_EQ(storeOn<TranferEggStore>(persistent.root(1)), nullptr);
 }
 
 TEST_F(GameInstallerTest, ControllersOnDifferentScreensGetTheSameStore) {

@@ -7,6 +7,8 @@
 #include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "stores/InventoryStore.hpp"
+#include "stores/ShopStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
 #include "support/LoopbackServer.hpp"
@@ -36,20 +38,27 @@ class PushCommandsTest : public ::testing::Test {
   }
   void TearDown() override { engine_.reset(); }
 
-  // Sends one pushed command and runs frames until its request reached the server (or not).
+  // Sends one pushed command (received on the main thread, so it runs inside the call) and runs
+  // frames until its requests have ended; gives back what reached the server, in order.
   std::string targetAfter(const std::string& method) {
     const auto before = server_.requests().size();
     send(method);
-    test::pollUntil([&] { engine_->runFrame(); }, [&] { return server_.requests().size() > before; }, 2);
+    auto& http = container_.get<HttpTransport>();
+    test::pollUntil([&] { engine_->runFrame(); }, [&] { return http.currentRequests().empty(); }, 5);
     const auto requests = server_.requests();
-    return requests.size() > before ? requests.back().method + " " + requests.back().target : "nothing";
+    std::string out;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+      out += (out.empty() ? "" : ", ") + requests[i].method + " " + requests[i].target;
+    }
+    return out.empty() ? "nothing" : out;
   }
   void send(const std::string& method) {
     container_.get<MqttTransportHandler>().OnReceivedContent(R"({"pattern":"p","data":{"method":")" + method +
                                                              R"(","data":""}})");
   }
 
-  test::LoopbackServer server_;
+  // One request at a time, in the order they were started.
+  test::LoopbackServer server_{test::LoopbackServer::Serving::InOrder};
   Settings settings_;
   Container container_;
   std::unique_ptr<engine::Engine> engine_;
@@ -65,6 +74,14 @@ TEST_F(PushCommandsTest, EachCommandAsksItsStoreForTheDataAgain) {
       {"reloadWalletStorage", "GET /api/wallet/storage"},
       {"reloadWarriors", "GET /api/character/user"},
       {"reloadWarrior", "nothing"},
+      // No list request yet: the defaults.
+      {"reloadInventory", "GET /api/storage?page=1&pageSize=200"},
+      {"reloadShop", "GET /api/shop/search?page=1&pageSize=200"},
+      {"reloadLand", "GET /api/user-plot/detail"},
+      {"reloadWarehouse",
+       "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=goods, GET /api/storage/warehouse?page=1&pageSize=100&isPlant=seed"},
+      {"reloadFriends", "GET /api/friend"},
+      {"reloadExtendFriends", "GET /api/friend/by-status?status=ACCEPTED"},
       {"ReloadWallet", "nothing"},
       {"reloadEverything", "nothing"},
   };
@@ -99,6 +116,31 @@ TEST_F(PushCommandsTest, PushedReloadsOfTheWalletAndTheRosterNeverRaiseLoading) 
     EXPECT_EQ(raised, c.raised) << c.method;
     EXPECT_FALSE(c.loading.peek()) << c.method;
   }
+}
+
+// A list reload repeats the last list request, with what the screen has changed in its record since.
+TEST_F(PushCommandsTest, ListReloadsRepeatTheLastQueryWithItsLatestChoices) {
+  auto shopFilter = std::make_shared<FilterAndSortShop>();
+  shopFilter->sort = "Name A-Z";
+  container_.get<ShopStore>().getShop(shopFilter, true);
+  auto inventoryFilter = std::make_shared<FilterAndSortInventory>();
+  inventoryFilter->sort = "Sale Money High to Low";
+  container_.get<InventoryStore>().getInventory(inventoryFilter, true);
+  shopFilter->group = "EGG";
+  shopFilter->favorite = 1;
+  inventoryFilter->keyWord = "bag";
+  EXPECT_EQ(targetAfter("reloadShop"),
+            "GET /api/shop/search?page=1&pageSize=200&sortField=ITEM_NAME&sortType=ASC, "
+            "GET /api/storage?page=1&pageSize=200&sortField=SALE_MONEY&sortType=DESC, "
+            "GET /api/shop/search?page=1&pageSize=200&sortField=ITEM_NAME&sortType=ASC&shopGroup=EGG&isFavorite=1");
+  EXPECT_EQ(targetAfter("reloadInventory"),
+            "GET /api/storage?page=1&pageSize=200&sortField=SALE_MONEY&sortType=DESC&keyword=bag");
+  // The shop reload raises no busy indicator; the inventory reload does.
+  container_.get<MqttTransportHandler>().OnReceivedContent(R"({"data":{"method":"reloadShop"}})");
+  container_.get<MqttTransportHandler>().OnReceivedContent(R"({"data":{"method":"reloadInventory"}})");
+  EXPECT_FALSE(container_.get<ShopStore>().State.Loading.peek());
+  EXPECT_TRUE(container_.get<InventoryStore>().State.Loading.peek());
+  EXPECT_NE(targetAfter("reloadLand"), "nothing");
 }
 
 TEST_F(PushCommandsTest, AfterLogoutRequestsCarryTheEmptiedToken) {

@@ -31,8 +31,16 @@ struct RecordedRequest {
 class LoopbackServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  // Parallel: every connection on its own worker. InOrder: one worker, one request per connection,
+  // so requests are recorded and answered one at a time in the order their connections were opened,
+  // which is the order the client started them.
+  enum class Serving { Parallel, InOrder };
 
-  LoopbackServer() {
+  explicit LoopbackServer(Serving serving = Serving::Parallel) {
+    if (serving == Serving::InOrder) {
+      server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
+      server_.set_keep_alive_max_count(1);
+    }
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
       Handler handler;
       {
