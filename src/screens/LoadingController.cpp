@@ -12,9 +12,21 @@
 #include "reactive/Reaction.hpp"
 #include "screens/RunLongReactions.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/DefaultPlantStore.hpp"
+#include "stores/EnemyDefaultStore.hpp"
+#include "stores/FriendExtendStore.hpp"
+#include "stores/FriendStore.hpp"
+#include "stores/GraftPartEggStore.hpp"
+#include "stores/HistoryMatchStore.hpp"
+#include "stores/InventoryStore.hpp"
+#include "stores/LandStore.hpp"
 #include "stores/ProfileStore.hpp"
 #include "stores/RankUserStore.hpp"
+#include "stores/RewardChestStore.hpp"
+#include "stores/SettingMapStore.hpp"
+#include "stores/ShopStore.hpp"
 #include "stores/WalletStore.hpp"
+#include "stores/WareHouseStore.hpp"
 #include "stores/WarriorStore.hpp"
 #include "widgets/LoadingBar.hpp"
 
@@ -34,6 +46,18 @@ void LoadingController::inject(Container& container) {
   characterMainStore_ = &container.get<CharacterMainStore>();
   warriorStore_ = &container.get<WarriorStore>();
   rankUserStore_ = &container.get<RankUserStore>();
+  settingMapStore_ = &container.get<SettingMapStore>();
+  defaultPlantStore_ = &container.get<DefaultPlantStore>();
+  enemyDefaultStore_ = &container.get<EnemyDefaultStore>();
+  friendStore_ = &container.get<FriendStore>();
+  friendExtendStore_ = &container.get<FriendExtendStore>();
+  historyMatchStore_ = &container.get<HistoryMatchStore>();
+  shopStore_ = &container.get<ShopStore>();
+  landStore_ = &container.get<LandStore>();
+  wareHouseStore_ = &container.get<WareHouseStore>();
+  inventoryStore_ = &container.get<InventoryStore>();
+  rewardChestStore_ = &container.get<RewardChestStore>();
+  graftPartEggStore_ = &container.get<GraftPartEggStore>();
   mqttTransport_ = &container.get<MqttTransport>();
   imageDownloader_ = container.find<ImageDownloader>();
 }
@@ -61,11 +85,31 @@ void LoadingController::onEnable() {
   if (firstSignIn) watchProfile();
   profileStore_->getProfile();
 
+  // The first request of nearly every store, one after the other without waiting for any reply.
+  settingMapStore_->getSettingMap();
+  defaultPlantStore_->getDefautPlant();
+  enemyDefaultStore_->getDefautEnemy();
+  friendStore_->getFriend(true);
+  friendExtendStore_->getFriendExtend(true);
+  friendExtendStore_->getFriendExtendRequest();
+  historyMatchStore_->getHistoryMatch();
   rankUserStore_->getRankUser();
+  graftPartEggStore_->getCraftEggOpenFee();
+  auto shopFilter = std::make_shared<FilterAndSortShop>();
+  shopFilter->sort = "Price Low to High";
+  shopStore_->getShop(std::move(shopFilter), true);
+  wareHouseStore_->getWareHouseGood(true);
+  wareHouseStore_->getWareHouseSeed(true);
+  landStore_->getLandDetail(true);
+  landStore_->getLandWeather();
   warriorStore_->getWarrior(true);
+  rewardChestStore_->getListRewardChest();
   walletStore_->getWalletStorage();
 
   if (firstSignIn) watchWarriors();
+  auto inventoryFilter = std::make_shared<FilterAndSortInventory>();
+  inventoryFilter->sort = "Price Low to High";
+  inventoryStore_->getInventory(std::move(inventoryFilter), true);
 }
 
 async::Task<void> LoadingController::progressTimer() {

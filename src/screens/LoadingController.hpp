@@ -8,13 +8,25 @@
 namespace ff {
 
 class CharacterMainStore;
+class DefaultPlantStore;
+class EnemyDefaultStore;
+class FriendExtendStore;
+class FriendStore;
+class GraftPartEggStore;
+class HistoryMatchStore;
 class ImageDownloader;
+class InventoryStore;
+class LandStore;
 class LoadingBar;
 class MqttTransport;
 class ProfileStore;
 class RankUserStore;
+class RewardChestStore;
 class RunLongReactions;
+class SettingMapStore;
+class ShopStore;
 class WalletStore;
+class WareHouseStore;
 class WarriorStore;
 
 // The screen between sign-in and the home screen. It opens the push channel, fires the first
@@ -52,6 +64,18 @@ class LoadingController final : public engine::Behaviour {
   CharacterMainStore* characterMainStore_ = nullptr;
   WarriorStore* warriorStore_ = nullptr;
   RankUserStore* rankUserStore_ = nullptr;
+  SettingMapStore* settingMapStore_ = nullptr;
+  DefaultPlantStore* defaultPlantStore_ = nullptr;
+  EnemyDefaultStore* enemyDefaultStore_ = nullptr;
+  FriendStore* friendStore_ = nullptr;
+  FriendExtendStore* friendExtendStore_ = nullptr;
+  HistoryMatchStore* historyMatchStore_ = nullptr;
+  ShopStore* shopStore_ = nullptr;
+  LandStore* landStore_ = nullptr;
+  WareHouseStore* wareHouseStore_ = nullptr;
+  InventoryStore* inventoryStore_ = nullptr;
+  RewardChestStore* rewardChestStore_ = nullptr;
+  GraftPartEggStore* graftPartEggStore_ = nullptr;
   MqttTransport* mqttTransport_ = nullptr;
   RunLongReactions* runLongReactions_;
   ImageDownloader* imageDownloader_ = nullptr;  // none in a client without a picture cache

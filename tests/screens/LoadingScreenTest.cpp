@@ -1,10 +1,15 @@
 #include "ScreenFixture.hpp"
 #include "models/Config.hpp"
 #include "engine/FrameLoop.hpp"
+#include "net/HttpTransport.hpp"
 #include "net/ImageDownloader.hpp"
 #include "net/MqttTransportHandler.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/DefaultPlantStore.hpp"
+#include "stores/InventoryStore.hpp"
+#include "stores/LandStore.hpp"
 #include "stores/ProfileStore.hpp"
+#include "stores/ShopStore.hpp"
 #include "stores/WarriorStore.hpp"
 
 #include <filesystem>
@@ -65,7 +70,7 @@ TEST_F(LoadingScreenTest, StartsEveryRequestAndStoresTheWalletAndProfile) {
   engine::Preferences& prefs = engine_->prefs();
   ASSERT_TRUE(frameUntil([&] {
     return prefs.has(Config::WALLET_BALANCE) && prefs.has(Config::PROFILE_NUMBER_CHARACTER) &&
-           server_.requests().size() >= 5;
+           store<HttpTransport>().currentRequests().empty();
   }));
   EXPECT_EQ(prefs.getFloat(Config::WALLET_BALANCE), 1234.5f);
   EXPECT_EQ(prefs.getInt(Config::WALLET_TOTAL_VEXO), 12);
@@ -155,6 +160,56 @@ TEST_F(LoadingScreenWithPicturesTest, ASecondSignInDoesNotAddASecondSetOfRunLong
   takeInProfile();
   EXPECT_EQ(avatarDownloads(), 3u);
   EXPECT_EQ(sceneName(), "LoginScene");
+}
+
+// The start-up requests as the server sees them when it answers one at a time in the order they
+// were started.
+class LoadingScreenOrderTest : public ScreenFixture {
+ protected:
+  LoadingScreenOrderTest() : ScreenFixture(LoopbackServer::Serving::InOrder) {}
+};
+
+TEST_F(LoadingScreenOrderTest, StartsEveryFirstRequestInOrderWithoutWaitingForAnyReply) {
+  const std::vector<std::string> expected = {
+      "GET /api/wallet/detail",
+      "GET /api/profile/detail",
+      "GET /api/maps-level",
+      "GET /api/plant/get-default",
+      "GET /api/enemy/get-default",
+      "GET /api/friend",
+      "GET /api/friend/by-status?status=ACCEPTED",
+      "GET /api/friend/by-status?status=PENDING",
+      "GET /api/battle/enemy/history?page=1&pageSize=100",
+      "GET /api/profile/rank/detail",
+      "GET /api/storage/crafting-egg-open-fee",
+      "GET /api/shop/search?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
+      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=goods",
+      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=seed",
+      "GET /api/user-plot/detail",
+      "GET /api/user-plot/weather",
+      "GET /api/character/user",
+      "GET /api/storage/reward-chests",
+      "GET /api/wallet/storage",
+      "GET /api/storage?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
+  };
+  route("plant/get-default", R"({"id":2,"plantName":"Rice"})");
+  ASSERT_TRUE(engine_->scenes().loadNow("LoadingScene"));
+  // Every request is on its way before any frame has run, so none waited for a reply.
+  EXPECT_EQ(store<HttpTransport>().currentRequests().size(), expected.size());
+  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_TRUE(store<LandStore>().State.Loading.get());
+  EXPECT_FALSE(store<LandStore>().LandWeatherState.Loading.get());
+  // The two list requests are remembered for the reloads of the push channel.
+  ASSERT_NE(store<ShopStore>().CurrentFilterAndSortShop, nullptr);
+  EXPECT_EQ(store<ShopStore>().CurrentFilterAndSortShop->sort, "Price Low to High");
+  ASSERT_NE(store<InventoryStore>().CurrentFilterAndSortInventory, nullptr);
+  EXPECT_EQ(store<InventoryStore>().CurrentFilterAndSortInventory->sort, "Price Low to High");
+
+  ASSERT_TRUE(frameUntil([&] { return store<HttpTransport>().currentRequests().empty(); }));
+  std::vector<std::string> seen;
+  for (const auto& r : server_.requests()) seen.push_back(r.method + " " + r.target);
+  EXPECT_EQ(seen, expected);
+  EXPECT_NE(engine_->prefs().getString(Config::PLANT_DEFAULT).find(R"("plantName":"Rice")"), std::string::npos);
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ namespace ff::test {
 // empty success for the rest). The driver taps, types and dumps as it does for the real client.
 class ScreenFixture : public ::testing::Test {
  protected:
+  ScreenFixture() = default;
+  // InOrder: the server answers one request at a time, in the order the client started them.
+  explicit ScreenFixture(LoopbackServer::Serving serving) : server_(serving) {}
+
   void SetUp() override {
     server_.answer([this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(routesMutex_);
@@ -84,9 +88,11 @@ class ScreenFixture : public ::testing::Test {
     return container_.get<T>();
   }
 
-  LoopbackServer server_;
+  // The routes outlive the server, whose workers may still be answering requests left in flight
+  // when a test ends.
   std::mutex routesMutex_;
   std::map<std::string, std::string> routes_;
+  LoopbackServer server_;
   Settings settings_;
   Container container_;
   std::unique_ptr<engine::Engine> engine_;

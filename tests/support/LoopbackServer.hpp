@@ -5,6 +5,7 @@
 // query, headers, body).
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -57,7 +58,15 @@ class LoopbackServer {
     server_.Get(".*", handle);
     server_.Post(".*", handle);
     server_.Put(".*", handle);
+    server_.set_socket_options([this](socket_t socket) {
+      httplib::default_socket_options(socket);
+      listenSocket_ = socket;
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // The library listens with a backlog of 5: a client that opens more connections at once sees
+    // the extra ones wait for a retried handshake, a second later and out of order. A longer queue
+    // lets every connection in at once.
+    if (listenSocket_ >= 0) ::listen(listenSocket_, 128);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -96,6 +105,7 @@ class LoopbackServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  socket_t listenSocket_ = -1;
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;
   Handler handler_;
