@@ -51,6 +51,9 @@ std::string ApiRouter::run(const httplib::Request& request, const Handler& handl
     RequestContext context(RequestParams(request.params, std::move(body.members)), std::move(caller),
                            std::move(pathArgs));
     Reply reply = handler(context);
+    // The request log: one line per answered request, path and query as sent (no body, no headers),
+    // written before its pushes so that the reloads they cause come after it.
+    ff::log::debugf("api: {} {}", request.method, request.target);
     for (const auto& [username, method] : context.pushes()) push_.publish(username, method);
     return Envelope::ok(reply.dataJson());
   } catch (const ApiError& refusal) {
