@@ -1,6 +1,5 @@
 #include "stores/BattleStore.hpp"
 
-#include "log/Log.hpp"
 #include "net/HttpTransport.hpp"
 #include "stores/Action.hpp"
 
@@ -8,35 +7,23 @@
 
 namespace ff {
 
-namespace {
-
-// The battle call with an empty parameter set (the body is {}); a transport error is logged before
-// the skeleton writes it into the state.
-template <class T>
-async::Task<Ref<T>> fight(HttpTransport& http, std::string path, const char* what) {
-  try {
-    co_return co_await http.Post<T>(std::move(path), Parameters{});
-  } catch (const HttpTransportExcepton& error) {
-    log::errorf("{}: {} {}", what, error.Code, error.Message);
-    throw;
-  }
-}
-
-}  // namespace
-
 BattleStore::BattleStore(HttpTransport& http) : http_(http) {}
 
+// Both calls carry an empty parameter set (the body is {}) and write a failure to the log too. The
+// options are a named local: a temporary in a co_await expression is destroyed twice by GCC 12.
 async::Task<void> BattleStore::BattleOne(int characterId) {
   const std::string path = "battle/enemy/roll-one?characterId=" + std::to_string(characterId);
+  const action::Options options{.logFailure = true};
   co_await action::run(
-      action::on(state_), {}, [&] { return fight<BattleOneModel>(http_, path, "BattleStore.BattleOne"); },
+      action::on(state_), options, [&] { return http_.Post<BattleOneModel>(path, Parameters{}); },
       [&](const Ref<BattleOneModel>& result) { state_.battleOneModel = result; }, "BattleStore.BattleOne");
 }
 
 async::Task<void> BattleStore::BattleAll(int characterId) {
   const std::string path = "battle/enemy/roll-all?characterId=" + std::to_string(characterId);
+  const action::Options options{.logFailure = true};
   co_await action::run(
-      action::on(battleAllState_), {}, [&] { return fight<BattleAllModel>(http_, path, "BattleStore.BattleAll"); },
+      action::on(battleAllState_), options, [&] { return http_.Post<BattleAllModel>(path, Parameters{}); },
       [&](const Ref<BattleAllModel>& result) { battleAllState_.battleAllModel = result; }, "BattleStore.BattleAll");
 }
 

@@ -23,7 +23,7 @@ struct BattleAllState : BattleCommonProps {
 };
 
 // The arena's two battle calls against the server's enemy; the dice are rolled on the server. Both
-// return a task that ends when the state is written; a refusal is also written to the log.
+// return a task that ends when the state is written; a failure is also written to the log.
 class BattleStore {
  public:
   explicit BattleStore(HttpTransport& http);

@@ -14,7 +14,7 @@ void RewardChestStore::getListRewardChest() {
 }
 
 void RewardChestStore::openOneChestReward(int chestItemId) {
-  action::start(action::on(oneChestState_).withCode(oneChestState_.Code), {.keepCode = true},
+  action::start(action::on(oneChestState_), {.keepCode = true},
                 [this, chestItemId] {
                   return http_.Post<OpenChestModel>("storage/reward-chests/open",
                                                     Parameters{}.add("chestItemId", chestItemId));
@@ -25,7 +25,7 @@ void RewardChestStore::openOneChestReward(int chestItemId) {
 
 void RewardChestStore::openAllChestReward(int chestItemId) {
   using Rewards = std::vector<Ref<OpenChestModel>>;
-  action::start(action::on(allChestState_).withCode(allChestState_.Code), {.keepCode = true},
+  action::start(action::on(allChestState_), {.keepCode = true},
                 [this, chestItemId] {
                   return http_.Post<Rewards>("storage/reward-chests/open-all",
                                              Parameters{}.add("chestItemId", chestItemId));
