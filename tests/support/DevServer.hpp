@@ -88,12 +88,14 @@ class DevServer {
         dir_ / "broker.log");
     waitForPort(brokerPort_, *broker_, "mosquitto");
     apiPort_ = freePort();
+    // The client keeps a connection open for each of its start-up requests (about twenty), and each
+    // open connection holds a worker: enough workers that the test's own calls still get one.
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
                                  (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
                                  "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
                                  (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
-                                 "--http-threads", "16", "--log-level", "error"},
+                                 "--http-threads", "64", "--log-level", "error"},
         dir_ / "server.log", std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_});
     waitForPort(apiPort_, *server_, "farmfight-server");
   }
