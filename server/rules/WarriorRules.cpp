@@ -1,5 +1,7 @@
 #include "rules/WarriorRules.hpp"
 
+#include "text/Utf8.hpp"
+
 #include <array>
 #include <vector>
 
@@ -14,40 +16,6 @@ constexpr std::array<HeroSpec, 5> kHeroes{{
     {4, "Knox", "epic", 150, 17, 13, 14, 8, 7},
     {5, "Jez", "legendary", 180, 21, 16, 17, 10, 3},
 }};
-
-// Decodes one UTF-8 sequence at `i`; false for a broken or overlong sequence.
-bool nextCodePoint(std::string_view text, std::size_t& i, char32_t& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    length = 1;
-    value = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (i + length > text.size()) return false;
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + k);
-    if ((next & 0xC0) != 0x80) return false;
-    value = (value << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kMinimum[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-  i += static_cast<std::size_t>(length);
-  out = value;
-  return true;
-}
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == 0x3000; }
 
@@ -88,7 +56,9 @@ std::optional<std::string> WarriorRules::cleanName(std::string_view name) {
   while (i < name.size()) {
     const std::size_t begin = i;
     char32_t c = 0;
-    if (!nextCodePoint(name, i, c)) return std::nullopt;
+    const std::size_t length = text::Utf8::decode(name, i, c);
+    if (length == 0) return std::nullopt;
+    i += length;
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::nullopt;
     points.push_back({begin, i, c});
   }

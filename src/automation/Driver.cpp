@@ -6,7 +6,7 @@
 #include "engine/Dropdown.hpp"
 #include "engine/Engine.hpp"
 #include "engine/InputField.hpp"
-#include "engine/JsonValue.hpp"
+#include "text/JsonString.hpp"
 #include "engine/Slider.hpp"
 
 #include <charconv>
@@ -27,7 +27,7 @@ std::string ok() { return R"({"ok":true})"; }
 
 std::string failure(std::string_view error) {
   std::string out = R"({"ok":false,"error":)";
-  engine::appendJsonString(out, error);
+  text::appendJsonString(out, error);
   out += '}';
   return out;
 }
@@ -85,7 +85,7 @@ std::string Driver::scene() {
   const engine::Scene* active = engine_.activeScene();
   if (active == nullptr) return failure("no scene is loaded");
   std::string out = R"({"ok":true,"scene":)";
-  engine::appendJsonString(out, active->name());
+  text::appendJsonString(out, active->name());
   out += fmt::format(",\"index\":{}}}", active->index());
   return out;
 }
@@ -97,7 +97,7 @@ std::string Driver::dump(const Words& words) {
   std::string out = R"({"ok":true,)";
   if (words.size() == 1) {
     out += R"("scene":)";
-    engine::appendJsonString(out, active->name());
+    text::appendJsonString(out, active->name());
     out += R"(,"roots":)";
     TreeDump::appendRoots(out, *active);
   } else {
@@ -218,7 +218,7 @@ std::string Driver::until(const Words& words) {
     if (std::chrono::steady_clock::now() >= deadline) {
       const engine::Scene* active = engine_.activeScene();
       std::string out = R"({"ok":false,"error":"timeout","scene":)";
-      engine::appendJsonString(out, active ? active->name() : "");
+      text::appendJsonString(out, active ? active->name() : "");
       out += '}';
       return out;
     }
@@ -232,7 +232,7 @@ std::string Driver::screenshot(const Words& words) {
   std::string error;
   if (!engine_.screenshot(words[1], error)) return failure(error);
   std::string out = R"({"ok":true,"file":)";
-  engine::appendJsonString(out, words[1]);
+  text::appendJsonString(out, words[1]);
   out += '}';
   return out;
 }

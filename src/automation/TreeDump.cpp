@@ -1,7 +1,7 @@
 #include "automation/TreeDump.hpp"
 
 #include "engine/GameObject.hpp"
-#include "engine/JsonValue.hpp"
+#include "text/JsonString.hpp"
 #include "engine/NodeFacts.hpp"
 #include "engine/Scene.hpp"
 
@@ -23,17 +23,17 @@ std::string number(double value) { return fmt::format("{}", static_cast<float>(v
 
 void TreeDump::appendNode(std::string& out, const engine::GameObject& object) {
   out += "{\"name\":";
-  engine::appendJsonString(out, object.name());
+  text::appendJsonString(out, object.name());
   out += object.activeSelf() ? ",\"active\":true" : ",\"active\":false";
   out += object.activeInHierarchy() ? ",\"visible\":true" : ",\"visible\":false";
   const engine::NodeFacts facts = factsOf(object);
   if (facts.text) {
     out += ",\"text\":";
-    engine::appendJsonString(out, *facts.text);
+    text::appendJsonString(out, *facts.text);
   }
   if (facts.sprite) {
     out += ",\"sprite\":";
-    engine::appendJsonString(out, *facts.sprite);
+    text::appendJsonString(out, *facts.sprite);
   }
   if (facts.value) out += ",\"value\":" + number(*facts.value);
   if (facts.max) out += ",\"max\":" + number(*facts.max);
@@ -42,7 +42,7 @@ void TreeDump::appendNode(std::string& out, const engine::GameObject& object) {
     out += ",\"options\":[";
     for (std::size_t i = 0; i < facts.options->size(); ++i) {
       if (i) out += ',';
-      engine::appendJsonString(out, (*facts.options)[i]);
+      text::appendJsonString(out, (*facts.options)[i]);
     }
     out += ']';
   }

@@ -1,24 +1,24 @@
 #include "engine/InputField.hpp"
 
 #include "engine/LayoutError.hpp"
-#include "engine/Utf8.hpp"
+#include "text/Utf8.hpp"
 
 namespace ff::engine {
 
 void InputField::setText(std::string_view text) {
-  std::string clean = Utf8::sanitize(text);
-  if (characterLimit_ > 0) clean = std::string(Utf8::prefix(clean, characterLimit_));
+  std::string clean = text::Utf8::sanitize(text);
+  if (characterLimit_ > 0) clean = std::string(text::Utf8::prefix(clean, characterLimit_));
   if (clean == text_) return;
   text_ = std::move(clean);
   onValueChanged.invoke("InputField value changed", text_);
 }
 
 void InputField::type(std::string_view typed) {
-  std::string clean = Utf8::sanitize(typed);
+  std::string clean = text::Utf8::sanitize(typed);
   if (characterLimit_ > 0) {
-    const std::size_t used = Utf8::length(text_);
+    const std::size_t used = text::Utf8::length(text_);
     if (used >= characterLimit_) return;
-    clean = std::string(Utf8::prefix(clean, characterLimit_ - used));
+    clean = std::string(text::Utf8::prefix(clean, characterLimit_ - used));
   }
   if (clean.empty()) return;
   text_ += clean;
@@ -27,12 +27,12 @@ void InputField::type(std::string_view typed) {
 
 void InputField::backspace() {
   if (text_.empty()) return;
-  text_ = std::string(Utf8::dropLast(text_));
+  text_ = std::string(text::Utf8::dropLast(text_));
   onValueChanged.invoke("InputField value changed", text_);
 }
 
 std::string InputField::displayText() const {
-  if (contentType_ == ContentType::Password) return std::string(Utf8::length(text_), '*');
+  if (contentType_ == ContentType::Password) return std::string(text::Utf8::length(text_), '*');
   return text_;
 }
 

@@ -1,11 +1,6 @@
 #include "engine/JsonValue.hpp"
 
-#include "engine/Utf8.hpp"
-
 #include <simdjson.h>
-
-#include <charconv>
-#include <fmt/format.h>
 
 namespace ff::engine {
 namespace {
@@ -67,48 +62,6 @@ std::string_view JsonValue::kindName(Kind kind) {
     case Kind::Object: return "an object";
   }
   return "?";
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            out += fmt::format("\\u{:04x}", c);
-          } else {
-            out.push_back(static_cast<char>(c));
-          }
-      }
-      ++i;
-      continue;
-    }
-    const std::size_t length = Utf8::sequenceLength(text, i);
-    const bool valid = length != 0;
-    if (valid) {
-      out.append(text.substr(i, length));
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  out.push_back('"');
-}
-
-std::string formatFloat(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
-  if (text.find_first_of(".eEni") == std::string::npos) text += ".0";
-  return text;
 }
 
 }  // namespace ff::engine

@@ -55,12 +55,4 @@ class JsonValue {
   std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> value_;
 };
 
-// Appends `text` as a JSON string literal; bytes that are not valid UTF-8 become U+FFFD so the
-// output is always valid JSON.
-void appendJsonString(std::string& out, std::string_view text);
-
-// The shortest text that reads back as the same 32-bit float, always with a "." or an exponent so
-// that a reader keeps it apart from a whole number ("1.0", "2.5", "1e+30").
-std::string formatFloat(float value);
-
 }  // namespace ff::engine

@@ -3,6 +3,8 @@
 #include "log/Log.hpp"
 #include "engine/JsonValue.hpp"
 #include "engine/Resources.hpp"
+#include "text/FloatText.hpp"
+#include "text/JsonString.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -123,13 +125,13 @@ std::string Preferences::toJson(SecretValues secrets) const {
   for (const auto& [key, value] : values_) {
     if (!first) out += ',';
     first = false;
-    appendJsonString(out, key);
+    text::appendJsonString(out, key);
     out += ':';
     if (const auto* text = std::get_if<std::string>(&value)) {
       const bool mask = secrets == SecretValues::Masked && secrets_.contains(key) && !text->empty();
-      appendJsonString(out, mask ? "***" : *text);
+      text::appendJsonString(out, mask ? "***" : *text);
     } else if (const auto* real = std::get_if<float>(&value)) {
-      out += formatFloat(*real);
+      text::appendFloatText(out, *real, text::WholeForm::WithPoint);
     } else {
       out += std::to_string(std::get<int>(value));
     }

@@ -8,7 +8,7 @@
 #include "engine/ScreenSpace.hpp"
 #include "engine/ScrollList.hpp"
 #include "engine/Slider.hpp"
-#include "engine/Utf8.hpp"
+#include "text/Utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,7 @@ void drawInputField(Walk& walk, const GameObject& object, const InputField& fiel
     shown = field.placeholder();
   } else if (field.contentType() == ContentType::Password) {
     // Dots on screen; the driver's dump keeps its "*" per character.
-    for (std::size_t i = Utf8::length(field.text()); i > 0; --i) shown += kPasswordDot;
+    for (std::size_t i = text::Utf8::length(field.text()); i > 0; --i) shown += kPasswordDot;
   } else {
     shown = field.text();
   }

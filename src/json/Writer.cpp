@@ -1,46 +1,12 @@
 #include "json/Writer.hpp"
 
+#include "text/FloatText.hpp"
+#include "text/JsonString.hpp"
+
 #include <charconv>
 #include <cmath>
 
 namespace ff::json {
-namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid (overlong forms,
-// surrogates and code points above U+10FFFF are not valid).
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  std::size_t n = 0;
-  unsigned cp = 0;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    unsigned char cc = byte(i + k);
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    return 0;
-  }
-  return n;
-}
-
-}  // namespace
 
 Writer& Writer::beginObject() {
   separate();
@@ -72,54 +38,14 @@ Writer& Writer::key(std::string_view name) {
 
 Writer& Writer::string(std::string_view text) {
   separate();
-  out_.push_back('"');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // Copy the longest run that needs no escaping in one go.
-    std::size_t run = i;
-    while (run < text.size()) {
-      unsigned char c = static_cast<unsigned char>(text[run]);
-      if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-      ++run;
-    }
-    out_.append(text.data() + i, run - i);
-    i = run;
-    if (i == text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      std::size_t n = utf8Length(text, i);
-      if (n == 0) {
-        out_.append("\xEF\xBF\xBD");  // U+FFFD for a byte that starts no valid sequence
-        i += 1;
-      } else {
-        out_.append(text.data() + i, n);
-        i += n;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': out_.append("\\\""); break;
-      case '\\': out_.append("\\\\"); break;
-      case '\b': out_.append("\\b"); break;
-      case '\f': out_.append("\\f"); break;
-      case '\n': out_.append("\\n"); break;
-      case '\r': out_.append("\\r"); break;
-      case '\t': out_.append("\\t"); break;
-      default:
-        out_.append("\\u00");
-        out_.push_back(kHex[c >> 4]);
-        out_.push_back(kHex[c & 0xF]);
-    }
-    ++i;
-  }
-  out_.push_back('"');
+  text::appendJsonString(out_, text);
   return *this;
 }
 
 namespace {
 
-// The shortest decimal text of a number (for floats: the shortest that reads back as the same value).
-template <class N>
+// The decimal text of a whole number.
+template <std::integral N>
 void appendNumber(std::string& out, N value) {
   char buf[32];
   auto result = std::to_chars(buf, buf + sizeof buf, value);
@@ -143,14 +69,14 @@ Writer& Writer::unsignedNumber(std::uint64_t value) {
 Writer& Writer::number(float value) {
   if (!std::isfinite(value)) return null();
   separate();
-  appendNumber(out_, value);
+  text::appendFloatText(out_, value);
   return *this;
 }
 
 Writer& Writer::number(double value) {
   if (!std::isfinite(value)) return null();
   separate();
-  appendNumber(out_, value);
+  text::appendFloatText(out_, value);
   return *this;
 }
 

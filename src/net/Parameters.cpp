@@ -1,12 +1,13 @@
 #include "net/Parameters.hpp"
 
 #include "json/Writer.hpp"
+#include "text/PercentEncoding.hpp"
 
 #include <stdexcept>
 
 namespace ff {
 
-Parameters& Parameters::add(std::string key, ParameterValue value) {
+Parameters& Parameters::put(std::string key, ParameterValue value) {
   for (auto& entry : entries_) {
     if (entry.first == key) {
       entry.second = std::move(value);
@@ -15,25 +16,6 @@ Parameters& Parameters::add(std::string key, ParameterValue value) {
   }
   entries_.emplace_back(std::move(key), std::move(value));
   return *this;
-}
-
-std::string escapeQueryValue(std::string_view text) {
-  static constexpr std::string_view kReserved = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char byte : text) {
-    if (byte == ' ') {
-      out += '+';
-    } else if (byte < 32 || byte > 126 || kReserved.find(static_cast<char>(byte)) != std::string_view::npos) {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += static_cast<char>(byte);
-    }
-  }
-  return out;
 }
 
 namespace {
@@ -63,7 +45,7 @@ std::string queryString(const std::optional<Parameters>& parameters) {
     first = false;
     out += key;
     out += '=';
-    out += escapeQueryValue(valueText(key, value));
+    out += text::percentEncode(valueText(key, value), text::PercentStyle::QueryValue);
   }
   return out;
 }

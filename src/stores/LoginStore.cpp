@@ -27,7 +27,7 @@ async::Task<void> LoginStore::Login(std::string email, std::string password) {
       .logFailure = true};
   auto call = [&]() -> async::Task<Ref<LoginData>> {
     Parameters parameters;
-    parameters.add("username", ParameterValue(email)).add("password", ParameterValue(password));
+    parameters.add("username", email).add("password", password);
     Ref<LoginData> loginData = co_await http_.Post<LoginData>("auth/login", std::move(parameters));
     log::debug("loginData: " + (loginData ? json::encodeForLog(*loginData) : std::string("null")));
     co_return loginData;

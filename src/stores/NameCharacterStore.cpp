@@ -12,8 +12,8 @@ void NameCharacterStore::changeNameCharacter(std::string uniqueNumber, std::stri
                 [this, uniqueNumber, name] {
                   return http_.Post<WarriorModel>("character/name-update",
                                                   Parameters{}
-                                                      .add("uniqueNumber", ParameterValue(uniqueNumber))
-                                                      .add("characterName", ParameterValue(name)));
+                                                      .add("uniqueNumber", uniqueNumber)
+                                                      .add("characterName", name));
                 },
                 [this](const Ref<WarriorModel>& warrior) { state_.Warrior = warrior; },
                 "NameCharacterStore.changeNameCharacter");

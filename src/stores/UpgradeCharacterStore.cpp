@@ -11,7 +11,7 @@ void UpgradeCharacterStore::upgradeCharacter(std::string uniqueNumber) {
   action::start(action::on(state_), {.reset = action::Reset::None},
                 [this, uniqueNumber] {
                   return http_.Post<WarriorModel>("character/level/upgrade",
-                                                  Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)));
+                                                  Parameters{}.add("uniqueNumber", uniqueNumber));
                 },
                 [this](const Ref<WarriorModel>& warrior) { state_.Warrior = warrior; },
                 "UpgradeCharacterStore.upgradeCharacter");

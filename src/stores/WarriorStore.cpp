@@ -2,34 +2,12 @@
 
 #include "net/HttpTransport.hpp"
 #include "stores/Action.hpp"
+#include "text/PercentEncoding.hpp"
 
 #include <charconv>
 #include <cstdint>
 
 namespace ff {
-
-namespace {
-
-// The unique number goes into the path as one segment: anything but letters, digits and "-._~" is
-// percent-encoded, so a number holding "/", "?" or "#" cannot reach another endpoint or add a query.
-std::string pathSegment(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char byte : text) {
-    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
-    if (plain) {
-      out += static_cast<char>(byte);
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 WarriorStore::WarriorStore(HttpTransport& http) : http_(http) {}
 
@@ -41,8 +19,11 @@ void WarriorStore::getWarrior(bool showLoading) {
 }
 
 void WarriorStore::getWarriorDetail(std::string uniqueNumber, bool showLoading) {
+  // The unique number stays one path segment, whatever it holds.
   action::start(action::on(warriorDetailState_), {.showLoading = showLoading},
-                [this, path = "character/detail/" + pathSegment(uniqueNumber)] { return http_.Get<WarriorModel>(path); },
+                [this, path = "character/detail/" + text::percentEncode(uniqueNumber, text::PercentStyle::PathSegment)] {
+                  return http_.Get<WarriorModel>(path);
+                },
                 [this](const Ref<WarriorModel>& warrior) { warriorDetailState_.Warrior = warrior; },
                 "WarriorStore.getWarriorDetail");
 }
@@ -51,7 +32,7 @@ void WarriorStore::selectWarriorDefault(std::string uniqueNumber, bool showLoadi
   action::start(action::on(warriorSelectDefaultState_), {.showLoading = showLoading},
                 [this, uniqueNumber] {
                   return http_.Post<WarriorModel>("character/selected-default",
-                                                  Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)));
+                                                  Parameters{}.add("uniqueNumber", uniqueNumber));
                 },
                 [this](const Ref<WarriorModel>& warrior) { warriorSelectDefaultState_.Warrior = warrior; },
                 "WarriorStore.selectWarriorDefault");
@@ -61,7 +42,7 @@ void WarriorStore::rechargeWarriors(std::string uniqueNumber, bool showLoading) 
   action::start(action::on(rechargeWarriorState_), {.showLoading = showLoading},
                 [this, uniqueNumber] {
                   return http_.Post<WarriorModel>("character/recharge",
-                                                  Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)));
+                                                  Parameters{}.add("uniqueNumber", uniqueNumber));
                 },
                 [this](const Ref<WarriorModel>& warrior) { rechargeWarriorState_.RechargeWarrior = warrior; },
                 "WarriorStore.rechargeWarriors");
@@ -72,7 +53,7 @@ void WarriorStore::equipItem(std::string uniqueNumber, int storageId, bool showL
                 [this, uniqueNumber, storageId] {
                   return http_.Post<EquipItemModel>(
                       "character-item/equip-item",
-                      Parameters{}.add("uniqueNumber", ParameterValue(uniqueNumber)).add("storageId", storageId));
+                      Parameters{}.add("uniqueNumber", uniqueNumber).add("storageId", storageId));
                 },
                 [this](const Ref<EquipItemModel>& item) { equipItemWarriorState_.EquipItemWarrior = item; },
                 "WarriorStore.equipItem");
@@ -82,7 +63,7 @@ void WarriorStore::createWarrior(BigInteger tokenId, std::string uri, bool showL
   action::start(action::on(warriorCreateState_), {.showLoading = showLoading},
                 [this, tokenId, uri] {
                   return http_.Post<WarriorModel>(
-                      "character/create", Parameters{}.add("tokenId", ParameterValue(tokenId)).add("uri", ParameterValue(uri)));
+                      "character/create", Parameters{}.add("tokenId", tokenId).add("uri", uri));
                 },
                 [this](const Ref<WarriorModel>& warrior) { warriorCreateState_.Warrior = warrior; },
                 "WarriorStore.createWarrior");

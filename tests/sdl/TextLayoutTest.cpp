@@ -1,4 +1,4 @@
-#include "engine/Utf8.hpp"
+#include "text/Utf8.hpp"
 #include "engine/sdl/TextLayout.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@ namespace ff::engine::sdl {
 namespace {
 
 // One unit per code point, so widths are easy to read.
-float byCodePoints(std::string_view text) { return static_cast<float>(Utf8::length(text)); }
+float byCodePoints(std::string_view text) { return static_cast<float>(text::Utf8::length(text)); }
 
 std::vector<std::string> lines(const LaidOutText& text) {
   std::vector<std::string> out;

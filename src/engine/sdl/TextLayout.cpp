@@ -1,6 +1,6 @@
 #include "engine/sdl/TextLayout.hpp"
 
-#include "engine/Utf8.hpp"
+#include "text/Utf8.hpp"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ struct LineBuilder {
 };
 
 std::size_t nextCodePoint(std::string_view text, std::size_t i) {
-  const std::size_t n = Utf8::sequenceLength(text, i);
+  const std::size_t n = text::Utf8::sequenceLength(text, i);
   return i + (n == 0 ? 1 : n);
 }
 
@@ -60,7 +60,7 @@ void shortenToFit(LineBuilder& line, std::string_view suffix, Color suffixColor,
   const float suffixWidth = measure(suffix);
   while (!line.empty() && line.width(measure) + suffixWidth > width) {
     std::string& t = line.pieces.back().text;
-    t = std::string(Utf8::dropLast(t));
+    t = std::string(text::Utf8::dropLast(t));
     if (t.empty()) line.pieces.pop_back();
   }
   line.trimTrailingSpaces();
