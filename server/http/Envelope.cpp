@@ -2,7 +2,7 @@
 
 #include "models/WireTypes.hpp"
 #include "models/HttpTransportResponse.hpp"
-#include "json/Codec.hpp"
+#include "json/Encode.hpp"
 
 #include <memory>
 

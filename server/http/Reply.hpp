@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/Codec.hpp"
+#include "json/Encode.hpp"
 
 #include <string>
 #include <utility>

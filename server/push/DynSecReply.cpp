@@ -1,6 +1,6 @@
 #include "push/DynSecReply.hpp"
 
-#include "json/Codec.hpp"
+#include "json/Decode.hpp"
 
 #include <charconv>
 

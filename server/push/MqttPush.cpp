@@ -5,7 +5,7 @@
 #include "push/DynSecReply.hpp"
 #include "push/PushMessage.hpp"
 
-#include "json/Codec.hpp"
+#include "json/Encode.hpp"
 
 #include <fmt/format.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "json/Value.hpp"
 
 // The per-record table that the codec builds once from a record's fields() list: each field's name,
 // its place in the record and its decoder, and an open-addressing hash index over the names folded to
@@ -18,7 +18,7 @@ namespace ff::json {
 struct FieldEntry {
   std::string_view name;  // as declared (used in error paths)
   std::uint32_t offset;   // byte offset of the field in the record
-  void (*decode)(void* field, simdjson::ondemand::value& v);
+  void (*decode)(void* field, Value& v);
 };
 
 class FieldIndex {
@@ -71,7 +71,7 @@ struct RecordTable {
   FieldIndex index;
   std::vector<char> quickKeys;  // kQuickSlot bytes per entry
 
-  void add(std::string_view name, std::uint32_t offset, void (*decode)(void*, simdjson::ondemand::value&)) {
+  void add(std::string_view name, std::uint32_t offset, void (*decode)(void*, Value&)) {
     entries.push_back({name, offset, decode});
   }
   void seal() {
@@ -87,11 +87,12 @@ struct RecordTable {
 };
 
 namespace detail {
-// Stands in for a visitor when checking that a type declares fields().
-struct FieldProbe {
-  template <class M>
-  void operator()(std::string_view, M&) {}
-};
+
+// Finds the field of an object member, trying `expected` first; -1 for a member the record does not
+// declare. `keyText` gets the key, for error messages.
+int findField(const RecordTable& table, simdjson::ondemand::field& field, std::string_view& keyText,
+              std::size_t expected);
+
 }  // namespace detail
 
 }  // namespace ff::json

@@ -6,7 +6,7 @@
 #include "net/HttpTransportExcepton.hpp"
 #include "models/HttpTransportResponse.hpp"
 #include "net/Parameters.hpp"
-#include "json/Codec.hpp"
+#include "json/Decode.hpp"
 
 #include <chrono>
 #include <cstdint>

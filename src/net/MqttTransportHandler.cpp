@@ -2,7 +2,7 @@
 
 #include "log/Log.hpp"
 #include "models/PushModels.hpp"
-#include "json/Codec.hpp"
+#include "json/Decode.hpp"
 
 namespace ff {
 

@@ -5,7 +5,7 @@
 #include "engine/Preferences.hpp"
 #include "models/LoginModels.hpp"
 #include "net/HttpTransport.hpp"
-#include "json/Codec.hpp"
+#include "json/Encode.hpp"
 #include "stores/Action.hpp"
 
 namespace ff {
