@@ -10,7 +10,8 @@ namespace ff::json {
 // One JSON text made ready for reading: copied into a padded buffer and indexed by simdjson's
 // On-Demand parser. The buffer and the parser belong to this thread and are reused from text to text
 // (a document opened while another is open on the same thread gets its own). Text that simdjson
-// refuses at once (broken UTF-8, an unclosed string, unbalanced brackets) is a DecodeError here.
+// refuses at once (broken UTF-8, unescaped control characters, an unclosed string, no value at all) is
+// a DecodeError here.
 class Document {
  public:
   explicit Document(std::string_view json);
