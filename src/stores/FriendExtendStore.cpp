@@ -14,7 +14,7 @@ constexpr action::Reset kNoReset = action::Reset::None;
 
 Parameters byStatus(const char* status) { return Parameters{}.add("status", status); }
 // The server takes the request's id as text.
-Parameters requestId(int id) { return Parameters{}.add("id", ParameterValue(std::to_string(id))); }
+Parameters requestId(int id) { return Parameters{}.add("id", std::to_string(id)); }
 
 }  // namespace
 

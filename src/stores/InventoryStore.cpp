@@ -33,7 +33,7 @@ Parameters listQuery(const FilterAndSortInventory& filter) {
       }
     }
   }
-  if (filter.keyWord) query.add("keyword", ParameterValue(*filter.keyWord));
+  if (filter.keyWord) query.add("keyword", *filter.keyWord);
   return query;
 }
 

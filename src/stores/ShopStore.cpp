@@ -34,8 +34,8 @@ Parameters listQuery(const FilterAndSortShop& filter) {
       }
     }
   }
-  if (filter.group) query.add("shopGroup", ParameterValue(*filter.group));
-  if (filter.keyWord) query.add("keyword", ParameterValue(*filter.keyWord));
+  if (filter.group) query.add("shopGroup", *filter.group);
+  if (filter.keyWord) query.add("keyword", *filter.keyWord);
   if (filter.favorite == 1) query.add("isFavorite", 1);
   return query;
 }
