@@ -5,6 +5,9 @@
 #include "reactive/Atom.hpp"
 #include "reactive/Pool.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace ff::reactive {
 namespace {
 
@@ -123,8 +126,17 @@ void Reaction::releaseDependencies() {
 }
 
 void Reaction::destroyIfDone() {
-  // A queued reaction is still referenced by the scheduler's queue; flush deletes it.
-  if (disposed_ && !queued_ && !running_) delete this;
+  if (!disposed_ || running_) return;
+  if (queued_) {
+    // Waiting for the next flush: it leaves the queue now, since no flush may come (the program
+    // may be ending). One in the batch a flush is running stays there, and that flush deletes it.
+    std::vector<Reaction*>& queue = gTracker.queue;
+    const auto it = std::find(queue.begin(), queue.end(), this);
+    if (it == queue.end()) return;
+    queue.erase(it);
+    queued_ = false;
+  }
+  delete this;
 }
 
 void flush() {

@@ -179,6 +179,31 @@ TEST(ReactionLifetimes, ARegisteredReactionNeverRunsAfterEitherLifetimeEnded) {
   }
 }
 
+// A reaction disposed while it waits for a flush is freed at once, with everything its body holds:
+// when a screen and its stores go away at the end of a run, no flush may follow.
+TEST(ReactionLifetimes, AQueuedReactionEndedBeforeAnyFlushIsFreedAtOnce) {
+  for (bool screenEnds : {true, false}) {
+    auto storeLife = std::make_unique<Lifetime>();
+    auto state = std::make_unique<ActionState>(*storeLife);
+    auto screen = std::make_unique<Lifetime>();
+    auto held = std::make_shared<int>(0);
+    int runs = 0;
+    reaction(*storeLife, *screen, [&, held] { (void)state->count.get(); ++runs; }, nullptr, "queued");
+    state->count = 1;
+    ASSERT_TRUE(pending());
+    if (screenEnds) {
+      screen.reset();
+    } else {
+      state.reset();
+      storeLife.reset();
+    }
+    EXPECT_EQ(held.use_count(), 1) << screenEnds;  // the body is gone without a flush
+    EXPECT_FALSE(pending()) << screenEnds;
+    flush();
+    EXPECT_EQ(runs, 1) << screenEnds;
+  }
+}
+
 TEST(ReactionLifetimes, AReactionMayEndAnotherQueuedReactionsLifetime) {
   Lifetime storeLife;
   ActionState state{storeLife};
