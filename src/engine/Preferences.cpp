@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,9 +44,24 @@ std::string utcStamp() {
   return buffer;
 }
 
+// mkstemp's temporaries of `file`: its name, ".tmp-" and six letters or digits.
+bool isTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& file) {
+  const std::string name = candidate.filename().string();
+  const std::string prefix = file.filename().string() + ".tmp-";
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+  removeStaleTemporaries();
+  load();
+}
 
 Preferences::~Preferences() { save(); }
 
@@ -179,6 +195,25 @@ void Preferences::load() {
   values_ = std::move(loaded);
 }
 
+void Preferences::removeStaleTemporaries() {
+  const std::filesystem::path folder = file_->parent_path().empty() ? "." : file_->parent_path();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return;
+  for (const auto& entry : entries) {
+    if (!isTemporaryOf(entry.path(), *file_)) continue;
+    // A writer holds a lock on its temporary until the rename, so a lock that can be taken belongs
+    // to a write that died (kill -9, power loss). Its copy may hold the tokens of a sign-in that
+    // has since ended, so it goes.
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) {
+      log::debugf("removed the stale temporary preferences {}", entry.path().string());
+    }
+    ::close(fd);
+  }
+}
+
 void Preferences::moveAside(std::string_view reason) {
   std::filesystem::path aside = *file_;
   aside += ".corrupt-" + utcStamp();
@@ -222,26 +257,24 @@ bool Preferences::write() {
     return false;
   }
   std::string temporary = (folder / (file_->filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());  // created with mode 0600
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // created with mode 0600
   if (fd < 0) {
     log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), errnoText());
     return false;
   }
   std::string json = toJson(SecretValues::Shown);
   json += '\n';
-  // The tokens are secrets: the file is private to the user whatever the umask says.
-  bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, json) && ::fsync(fd) == 0;
-  std::string failure = ok ? std::string() : errnoText();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    failure = errnoText();
-  }
-  if (ok && ::rename(temporary.c_str(), file_->c_str()) != 0) {
-    ok = false;
-    failure = errnoText();
-  }
+  // The lock tells a later start that this temporary is not stale (removeStaleTemporaries); it
+  // goes with the descriptor. The tokens are secrets: the file is private to the user whatever
+  // the umask says.
+  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, 0600) == 0 && writeAll(fd, json) && ::fsync(fd) == 0;
+  if (ok && ::rename(temporary.c_str(), file_->c_str()) != 0) ok = false;
+  const std::string failure = ok ? std::string() : errnoText();
+  // Closed only after the rename, so the temporary is locked for as long as it has its name. The
+  // data is on the disk already (fsync), so closing has nothing left to fail on.
+  if (!ok) ::unlink(temporary.c_str());
+  ::close(fd);
   if (!ok) {
-    ::unlink(temporary.c_str());
     log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), failure);
     return false;
   }

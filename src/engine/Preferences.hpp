@@ -20,7 +20,8 @@ namespace ff::engine {
 // The file is rewritten atomically (a temporary file in the same folder, fsync, rename, fsync of
 // the folder) only when something changed: by the frame loop at the end of a frame, and at exit.
 // A write that fails is logged and the values stay in memory; it is tried again after the next
-// change and at exit. A file that cannot be parsed is moved aside as "prefs.json.corrupt-<UTC
+// change and at exit. Temporaries left by a write that never finished (the program killed
+// midway) are removed when the store opens. A file that cannot be parsed is moved aside as "prefs.json.corrupt-<UTC
 // time>" with an error line, and the store starts empty.
 enum class SecretValues { Masked, Shown };
 
@@ -68,6 +69,7 @@ class Preferences {
 
  private:
   void set(std::string_view key, Value value);
+  void removeStaleTemporaries();
   void load();
   bool write();
   void moveAside(std::string_view reason);

@@ -1,9 +1,15 @@
 #include "EngineFixture.hpp"
 #include "engine/Preferences.hpp"
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +116,110 @@ TEST_F(PreferencesTest, UnwritableFolderLogsAndKeepsValuesInMemory) {
   prefs.flushIfChanged();
   EXPECT_EQ(testing::LogCapture::lines().size(), errors) << "a failed write is not retried every frame";
   EXPECT_FALSE(prefs.save());
+}
+
+ino_t inodeOf(const fs::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write killed midway leaves its temporary behind, perhaps with the tokens of a sign-in that has
+// ended since; the next start removes it, but not the temporary of a write still going on (it holds
+// a lock) nor files that only look alike.
+TEST_F(PreferencesTest, StaleTemporariesGoAtStartButALiveWriteKeepsItsOwn) {
+  write(R"({"user_username":"ada"})");
+  const fs::path folder = file_.parent_path();
+  for (const char* stale : {"prefs.json.tmp-Ab12Cd", "prefs.json.tmp-zzzzzz"}) {
+    std::ofstream(folder / stale) << R"({"acces_token_pref":"old-token")";
+  }
+  for (const char* other : {"prefs.json.tmp-notmine", "prefs.json.corrupt-20240101T000000Z", "other.json.tmp-abcdef"}) {
+    std::ofstream(folder / other) << "kept";
+  }
+  std::ofstream(folder / "prefs.json.tmp-LIVE01") << "being written";
+  const int live = ::open((folder / "prefs.json.tmp-LIVE01").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  Preferences prefs(file_);
+  EXPECT_EQ(prefs.getString("user_username"), "ada");
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"other.json.tmp-abcdef", "prefs.json",
+                                                        "prefs.json.corrupt-20240101T000000Z",
+                                                        "prefs.json.tmp-LIVE01", "prefs.json.tmp-notmine"}));
+  ::close(live);
+}
+
+// The file is replaced, never rewritten in place: a reader holding the old file (here a hard link)
+// keeps seeing it whole, and a save that fails midway leaves the old file as it was.
+TEST_F(PreferencesTest, SaveReplacesTheFileAndAFailedSaveLeavesTheOldOneIntact) {
+  {
+    Preferences prefs(file_);
+    prefs.setString("user_username", "ada");
+    ASSERT_TRUE(prefs.save());
+    const std::string first = read();
+    fs::create_hard_link(file_, folder_ / "held");
+    prefs.setString("user_username", "grace");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_NE(inodeOf(file_), inodeOf(folder_ / "held")) << "a new file took the name";
+    EXPECT_EQ(*Resources::readFile(folder_ / "held"), first);
+    EXPECT_EQ(read(), "{\"user_username\":\"grace\"}\n");
+  }
+
+  // Each fault is set up by `arm`, which returns what takes it away again.
+  struct Fault {
+    const char* name;
+    std::string fileName;
+    std::function<std::function<void()>()> arm;
+  };
+  const std::vector<Fault> faults = {
+      // One letter short of the longest file name: the file itself is fine, its temporary's name is
+      // too long to create. (Permission bits would not stop a test run as root.)
+      {"the temporary cannot be made", std::string(250, 'p'), [] { return std::function<void()>([] {}); }},
+      // The disk is full after a few bytes: the file-size limit fails the write itself.
+      {"the disk fills up midway", "prefs.json",
+       [] {
+         rlimit saved{};
+         ::getrlimit(RLIMIT_FSIZE, &saved);
+         auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+         rlimit tiny = saved;
+         tiny.rlim_cur = 8;
+         ::setrlimit(RLIMIT_FSIZE, &tiny);
+         return std::function<void()>([saved, handler] {
+           ::setrlimit(RLIMIT_FSIZE, &saved);
+           std::signal(SIGXFSZ, handler);
+         });
+       }},
+  };
+  const std::string token(200, 't');
+  for (const Fault& fault : faults) {
+    const fs::path file = folder_ / "faults" / fault.fileName;
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    const std::string before = "{\"user_username\":\"ada\"}\n";
+    std::ofstream(file) << before;
+    const ino_t inode = inodeOf(file);
+    Preferences prefs(file);
+    ASSERT_EQ(prefs.getString("user_username"), "ada") << fault.name;
+
+    testing::LogCapture capture;
+    prefs.setString("acces_token_pref", token);
+    const auto disarm = fault.arm();
+    const bool saved = prefs.save();
+    disarm();
+    EXPECT_FALSE(saved) << fault.name;
+    EXPECT_TRUE(capture.contains("cannot write the preferences")) << fault.name;
+    EXPECT_EQ(*Resources::readFile(file), before) << fault.name;
+    EXPECT_EQ(inodeOf(file), inode) << fault.name;
+    EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{fault.fileName})
+        << fault.name << ": no temporary is left behind";
+    EXPECT_EQ(prefs.getString("acces_token_pref"), token) << fault.name << ": the value stays in memory";
+  }
 }
 
 TEST_F(PreferencesTest, DeleteAllSecretsAndRefusedValues) {
