@@ -36,11 +36,20 @@ Reply AccountApi::login(RequestContext& request) {
   const std::string accessToken = Tokens::generate();
   const std::string refreshToken = Tokens::generate();
   const std::int64_t now = s_.clock.now();
-  s_.db.write([&](Connection& c) {
+  std::lock_guard lock(sessionLock(user->id));
+  const int ended = s_.db.write([&](Connection& c) {
+    const int earlier = Users::deleteSessionsOf(c, user->id);
     Users::createSession(c, user->id, Tokens::hash(accessToken), Tokens::hash(refreshToken), now,
                          now + s_.tokenLifetimeSeconds);
     Users::recordLogin(c, user->id, now);
+    return earlier;
   });
+  // The broker drops a device whose password changes and refuses its reconnects, so the earlier
+  // device hears "logout" first and goes to its sign-in screen, rather than playing on deaf.
+  if (ended > 0) {
+    s_.push.publish(user->username, "logout");
+    ff::log::infof("login: {} signed in again; the earlier session is ended", user->username);
+  }
   // The push channel takes the access token as the broker password of this player.
   if (!s_.push.grantLogin(user->username, accessToken)) {
     ff::log::warnf("login: {} is signed in, but push messages will not reach them", user->username);
@@ -71,7 +80,10 @@ Reply AccountApi::login(RequestContext& request) {
 
 Reply AccountApi::signOut(RequestContext& request) {
   const Caller& caller = request.caller();
-  s_.db.write([&](Connection& c) { Users::deleteSession(c, caller.sessionId); });
+  std::lock_guard lock(sessionLock(caller.userId));
+  // A newer sign-in may have ended this session since the token was checked: then the broker login
+  // is that sign-in's, and it stays.
+  if (!s_.db.write([&](Connection& c) { return Users::deleteSession(c, caller.sessionId); })) return Reply();
   // "logout" first, so the client still hears it, then its broker password stops working.
   s_.push.publish(caller.username, "logout");
   s_.push.revokeLogin(caller.username);

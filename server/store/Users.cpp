@@ -99,8 +99,14 @@ void Users::createSession(Connection& c, std::int64_t userId, const std::array<u
   s.run();
 }
 
-void Users::deleteSession(Connection& c, std::int64_t sessionId) {
+bool Users::deleteSession(Connection& c, std::int64_t sessionId) {
   c.run("DELETE FROM sessions WHERE id = ?1", sessionId);
+  return c.changes() == 1;
+}
+
+int Users::deleteSessionsOf(Connection& c, std::int64_t userId) {
+  c.run("DELETE FROM sessions WHERE user_id = ?1", userId);
+  return c.changes();
 }
 
 WalletRow Users::wallet(Connection& c, std::int64_t userId) {

@@ -55,7 +55,10 @@ class Users {
   static void createSession(Connection& c, std::int64_t userId, const std::array<unsigned char, 32>& accessHash,
                             const std::array<unsigned char, 32>& refreshHash, std::int64_t now,
                             std::int64_t expiresAt);
-  static void deleteSession(Connection& c, std::int64_t sessionId);
+  // False when the session was gone already.
+  static bool deleteSession(Connection& c, std::int64_t sessionId);
+  // Ends every session of the player; returns how many there were.
+  static int deleteSessionsOf(Connection& c, std::int64_t userId);
 
   static WalletRow wallet(Connection& c, std::int64_t userId);
   // Adds (or with a negative amount takes) money; false, with nothing changed, when the balance

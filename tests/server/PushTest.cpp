@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <mqtt/async_client.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -20,8 +21,17 @@ class MqttProbe {
     client_.set_message_callback([this](mqtt::const_message_ptr message) {
       std::lock_guard lock(mutex_);
       messages_.push_back(message->to_string());
+      events_.push_back(ff::json::decode<PushMessage>(messages_.back()).data.method);
       arrived_.notify_all();
     });
+    // The broker drops a client with a DISCONNECT (MQTT 5) or by closing the connection.
+    auto dropped = [this] {
+      std::lock_guard lock(mutex_);
+      if (events_.empty() || events_.back() != "dropped") events_.push_back("dropped");
+      arrived_.notify_all();
+    };
+    client_.set_disconnected_handler([dropped](const mqtt::properties&, mqtt::ReasonCode) { dropped(); });
+    client_.set_connection_lost_handler([dropped](const std::string&) { dropped(); });
     auto builder = mqtt::connect_options_builder().mqtt_version(MQTTVERSION_5).clean_start(true);
     if (!username.empty()) builder.user_name(username).password(password);
     try {
@@ -60,6 +70,14 @@ class MqttProbe {
     }
   }
 
+  // What happened to the connection in order: the method of each command received and "dropped"
+  // when the broker ended the connection; waits up to `wait` until `last` has happened.
+  std::vector<std::string> events(const std::string& last, std::chrono::milliseconds wait = std::chrono::seconds(5)) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, wait, [&] { return std::find(events_.begin(), events_.end(), last) != events_.end(); });
+    return events_;
+  }
+
   // The methods of the commands received within the wait, once `count` have come.
   std::vector<std::string> methods(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(5)) {
     std::unique_lock lock(mutex_);
@@ -78,6 +96,7 @@ class MqttProbe {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<std::string> messages_;
+  std::vector<std::string> events_;
 };
 
 class Push : public ::testing::Test {
@@ -142,6 +161,30 @@ TEST_F(Push, SignOutSendsLogoutAndRetiresTheBrokerPassword) {
   EXPECT_FALSE(MqttProbe(broker->port(), "alice", token).connected());
   const std::string again = server->login("alice", "secret-pw");
   EXPECT_TRUE(MqttProbe(broker->port(), "alice", again).connected()) << "the next sign-in sets a new password";
+}
+
+// One sign-in per player: signing in on a second device ends the first one's session, and the
+// first device hears "logout" before the broker drops it for the changed password, so it goes
+// back to its sign-in screen instead of playing on without push messages.
+TEST_F(Push, ASecondSignInEndsTheFirstSessionAndTellsItsDeviceFirst) {
+  auto first = server->player("alice");
+  MqttProbe firstDevice(broker->port(), "alice", first->token());
+  ASSERT_TRUE(firstDevice.connected());
+  ASSERT_TRUE(firstDevice.subscribe("users/alice/general"));
+
+  ApiClient second(server->port());
+  second.setToken(server->login("alice", "secret-pw"));
+  EXPECT_EQ(firstDevice.events("dropped"), (std::vector<std::string>{"logout", "dropped"}));
+  EXPECT_EQ(refusal(first->get("home")), 401) << "the first token is refused";
+  EXPECT_EQ(refusal(first->post("user/signout", Parameters{})), 401);
+  EXPECT_FALSE(MqttProbe(broker->port(), "alice", first->token()).connected());
+
+  EXPECT_EQ(envelope<RawJson>(second.get("home")).Success, 1);
+  MqttProbe secondDevice(broker->port(), "alice", second.token());
+  ASSERT_TRUE(secondDevice.connected()) << "the broker takes the newest token";
+  ASSERT_TRUE(secondDevice.subscribe("users/alice/general"));
+  ok<InventoryModel>(second.post("shop/buy", Parameters{{"itemId", static_cast<int>(server->itemId("HAT_GIONG"))}, {"quantity", 1}}));
+  EXPECT_EQ(secondDevice.methods(3).size(), 3u) << "and the second device hears its changes";
 }
 
 TEST_F(Push, TheStateTopicTellsFriendsWhoIsOnline) {
