@@ -82,10 +82,14 @@ void ServerApp::open() {
   auth_ = std::make_unique<Authenticator>(*db_, *clock_);
   services_ = std::make_unique<Services>(Services{*db_, *clock_, *random_, *push_, *hasher_,
                                                   config_.tokenLifetimeHours * 3600});
-  http_ = std::make_unique<httplib::Server>();
-  const int threads = config_.httpThreads;
-  // Each keep-alive connection holds a worker, so there are enough for every client at once.
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  HttpLimits limits;
+  limits.threads = config_.httpThreads;
+  limits.requestTime = std::chrono::seconds(config_.httpRequestSeconds);
+  limits.idleTime = std::chrono::seconds(config_.httpIdleSeconds);
+  limits.requestsPerConnection = config_.httpRequestsPerConnection;
+  limits.maxConnections = config_.httpMaxConnections;
+  limits.maxConnectionsPerPeer = config_.httpMaxConnectionsPerPeer;
+  http_ = std::make_unique<HttpServer>(limits);
   // The router refuses big bodies itself with an envelope; this only stops absurd ones.
   http_->set_payload_max_length(8 * 1024 * 1024);
   // Answers go out in two writes (head, body); without TCP_NODELAY the body waits for the client's
@@ -95,10 +99,6 @@ void ServerApp::open() {
     const int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   });
-  http_->set_keep_alive_max_count(100000);
-  http_->set_keep_alive_timeout(10);
-  http_->set_read_timeout(10);
-  http_->set_write_timeout(10);
   http_->set_error_handler([](const httplib::Request& request, httplib::Response& response) {
     const int status = response.status;
     response.set_content(Envelope::fail(status, status == 404 ? fmt::format("Unknown path {}", request.path)

@@ -14,6 +14,7 @@
 #include "app/ServerConfig.hpp"
 #include "db/Database.hpp"
 #include "http/ApiRouter.hpp"
+#include "http/HttpServer.hpp"
 #include "push/PushChannel.hpp"
 #include "rules/RandomSource.hpp"
 
@@ -62,7 +63,7 @@ class ServerApp {
   std::unique_ptr<PushChannel> push_;
   std::unique_ptr<Authenticator> auth_;
   std::unique_ptr<Services> services_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<HttpServer> http_;
   std::unique_ptr<ApiRouter> router_;
   std::unique_ptr<AccountApi> accountApi_;
   std::unique_ptr<FarmApi> farmApi_;

@@ -91,8 +91,33 @@ ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) 
       ->check(CLI::IsMember({"moderate", "interactive", "min"}))
       ->option_text("COST");
   cli.add_option("--http-threads", config.httpThreads,
-                 fmt::format("HTTP worker threads, one per open connection, 2 to 1024 (default {})", config.httpThreads))
+                 fmt::format("HTTP worker threads: requests answered at once, 2 to 1024 (default {})", config.httpThreads))
       ->check(CLI::Range(2, 1024))
+      ->option_text("N");
+  cli.add_option("--http-request-seconds", config.httpRequestSeconds,
+                 fmt::format("Seconds a client has to send a whole request from its first byte, 1 to 3600 (default {})",
+                             config.httpRequestSeconds))
+      ->check(CLI::Range(1, 3600))
+      ->option_text("N");
+  cli.add_option("--http-idle-seconds", config.httpIdleSeconds,
+                 fmt::format("Seconds a connection may wait for its next request, 1 to 3600 (default {})",
+                             config.httpIdleSeconds))
+      ->check(CLI::Range(1, 3600))
+      ->option_text("N");
+  cli.add_option("--http-requests-per-connection", config.httpRequestsPerConnection,
+                 fmt::format("Requests answered on one connection before it closes, 1 to 1000000 (default {})",
+                             config.httpRequestsPerConnection))
+      ->check(CLI::Range(1, 1'000'000))
+      ->option_text("N");
+  cli.add_option("--http-max-connections", config.httpMaxConnections,
+                 fmt::format("Connections open at once; more are turned away, 1 to 100000 (default {})",
+                             config.httpMaxConnections))
+      ->check(CLI::Range(1, 100'000))
+      ->option_text("N");
+  cli.add_option("--http-max-connections-per-peer", config.httpMaxConnectionsPerPeer,
+                 fmt::format("Connections open at once from one address, 1 to 100000 (default {})",
+                             config.httpMaxConnectionsPerPeer))
+      ->check(CLI::Range(1, 100'000))
       ->option_text("N");
   cli.add_option("--token-hours", config.tokenLifetimeHours,
                  fmt::format("Hours an access token stays valid, 1 to 8760 (default {})", config.tokenLifetimeHours))

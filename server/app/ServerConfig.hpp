@@ -21,6 +21,14 @@ struct ServerConfig {
   std::string mqttAdminFile;
   PasswordHasher::Cost passwordCost = PasswordHasher::Cost::Moderate;
   int httpThreads = 96;
+  // What one HTTP client may take (see HttpLimits): the seconds a request may take to arrive from
+  // its first byte, the seconds a connection may sit idle, the answers per connection, and the
+  // connections open at once in all and from one address.
+  int httpRequestSeconds = 5;
+  int httpIdleSeconds = 10;
+  int httpRequestsPerConnection = 1000;
+  int httpMaxConnections = 512;
+  int httpMaxConnectionsPerPeer = 256;
   int dbConnections = 16;
   long long tokenLifetimeHours = 24 * 30;
   std::string logLevel = "info";

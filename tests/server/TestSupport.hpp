@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,8 +194,10 @@ inline int refusal(const Raw& raw) {
 // An in-process server on a free port with its own database and a clock that tests move.
 class TestServer {
  public:
+  // `configure` changes the settings further before the server opens.
   explicit TestServer(std::optional<int> brokerPort = std::nullopt, std::string adminFile = "",
-                      std::string dbPath = "", std::shared_ptr<ManualClock> clock = nullptr)
+                      std::string dbPath = "", std::shared_ptr<ManualClock> clock = nullptr,
+                      const std::function<void(ServerConfig&)>& configure = nullptr)
       : clock_(clock ? std::move(clock) : std::make_shared<ManualClock>(1'700'000'000)) {
     ServerConfig config;
     config.port = 0;
@@ -207,6 +210,7 @@ class TestServer {
       config.mqttPort = *brokerPort;
       config.mqttAdminFile = adminFile;
     }
+    if (configure) configure(config);
     app_ = std::make_unique<ServerApp>(config, clock_);
     app_->open();
     app_->start();
