@@ -179,6 +179,11 @@ void ConnectionPoller::takeInbox() {
         dispatch_(std::move(connection));
         continue;
       }
+      if (state == RequestFraming::State::TooLarge) {
+        sendRefusal(connection->fd, 431, "The request head is too large");
+        release(*connection);
+        continue;
+      }
     }
     watch(std::move(connection));
   }

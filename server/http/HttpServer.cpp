@@ -1,9 +1,14 @@
 #include "http/HttpServer.hpp"
 
 #include "http/ConnectionStream.hpp"
+#include "http/RequestFraming.hpp"
 #include "log/Log.hpp"
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace ff::server {
 
@@ -47,23 +52,50 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 }
 
 void HttpServer::serve(const std::shared_ptr<ClientConnection>& connection) {
-  const bool last = connection->answered + 1 >= limits_.requestsPerConnection;
+  while (answer(*connection)) {
+    switch (takeNext(*connection)) {
+      case Next::Here: continue;
+      case Next::Later: poller_.awaitNext(connection); return;
+      case Next::Never: break;
+    }
+    break;
+  }
+  poller_.finish(connection);
+}
+
+bool HttpServer::answer(ClientConnection& connection) {
+  const bool last = connection.answered + 1 >= limits_.requestsPerConnection;
   bool closedByClient = false;
   bool answered = false;
   bool broken = true;
   try {
-    ConnectionStream stream(*connection, connection->deadline, limits_.writeTime);
+    ConnectionStream stream(connection, connection.deadline, limits_.writeTime);
     answered = process_request(stream, last, closedByClient, nullptr);
     broken = stream.broken();
   } catch (const std::exception& error) {
-    ff::log::errorf("http: a request from {} failed: {}", connection->peer, error.what());
+    ff::log::errorf("http: a request from {} failed: {}", connection.peer, error.what());
   }
-  ++connection->answered;
-  if (answered && !broken && !closedByClient && !last) {
-    poller_.awaitNext(connection);
-  } else {
-    poller_.finish(connection);
+  ++connection.answered;
+  return answered && !broken && !closedByClient && !last;
+}
+
+HttpServer::Next HttpServer::takeNext(ClientConnection& connection) {
+  // A busy client sends its next request right after the answer. It is taken here rather than
+  // through the poller, which would cost two thread switches per request; the wait is a moment
+  // only, so no client can hold the worker.
+  constexpr int kMomentMs = 1;
+  if (connection.pending.empty()) {
+    pollfd fd{connection.fd, POLLIN, 0};
+    if (::poll(&fd, 1, kMomentMs) <= 0) return Next::Later;
+    char block[16 * 1024];
+    const ssize_t n = ::recv(connection.fd, block, sizeof block, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Next::Later;
+    if (n <= 0) return Next::Never;
+    connection.pending.assign(block, static_cast<std::size_t>(n));
   }
+  connection.deadline = ClientConnection::Clock::now() + limits_.requestTime;
+  const auto state = RequestFraming::inspect(connection.pending, limits_.maxHeadBytes, limits_.maxGatheredBody);
+  return state == RequestFraming::State::Ready ? Next::Here : Next::Later;
 }
 
 }  // namespace ff::server

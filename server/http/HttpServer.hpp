@@ -30,7 +30,14 @@ class HttpServer final : public httplib::Server {
  private:
   // Called by the library's listening thread for each accepted socket (see the constructor).
   bool process_and_close_socket(socket_t sock) override;
+  // Answers the connection's request, and the ones after it that follow at once.
   void serve(const std::shared_ptr<ClientConnection>& connection);
+  // True when the connection may carry another request.
+  bool answer(ClientConnection& connection);
+  enum class Next { Here, Later, Never };
+  // Whether the next request is here already (Here), is for the poller to wait for (Later), or
+  // will not come because the client has gone (Never).
+  Next takeNext(ClientConnection& connection);
 
   HttpLimits limits_;
   httplib::ThreadPool workers_;
