@@ -42,6 +42,11 @@ TEST(ServerConfigTest, HelpNamesTheProgramAndEveryDefault) {
       {"--seed-demo", "demo"},
       {"--password-cost", "default moderate"},
       {"--http-threads", "default 96"},
+      {"--http-request-seconds", "default 5"},
+      {"--http-idle-seconds", "default 10"},
+      {"--http-requests-per-connection", "default 1000"},
+      {"--http-max-connections", "default 512"},
+      {"--http-max-connections-per-peer", "default 256"},
       {"--token-hours", "default 720"},
       {"--log-level", "default info"},
   };
@@ -69,7 +74,9 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
   ServerConfigResult result =
       parse({"--listen", "0.0.0.0:0", "--db", "/tmp/g.db", "--seed-demo", "--demo-password", "pw", "--no-mqtt",
              "--mqtt-host", "broker.test", "--mqtt-port", "18830", "--password-cost", "min", "--http-threads", "4",
-             "--token-hours", "2", "--log-level", "debug"});
+             "--token-hours", "2", "--log-level", "debug", "--http-request-seconds", "3", "--http-idle-seconds", "7",
+             "--http-requests-per-connection", "50", "--http-max-connections", "60", "--http-max-connections-per-peer",
+             "20"});
   ASSERT_TRUE(result.config) << result.output;
   const ServerConfig& c = *result.config;
   EXPECT_EQ(c.host, "0.0.0.0");
@@ -82,6 +89,11 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
   EXPECT_EQ(c.mqttPort, 18830);
   EXPECT_EQ(c.passwordCost, PasswordHasher::Cost::Min);
   EXPECT_EQ(c.httpThreads, 4);
+  EXPECT_EQ(c.httpRequestSeconds, 3);
+  EXPECT_EQ(c.httpIdleSeconds, 7);
+  EXPECT_EQ(c.httpRequestsPerConnection, 50);
+  EXPECT_EQ(c.httpMaxConnections, 60);
+  EXPECT_EQ(c.httpMaxConnectionsPerPeer, 20);
   EXPECT_EQ(c.tokenLifetimeHours, 2);
   EXPECT_EQ(c.logLevel, "debug");
 
@@ -118,6 +130,8 @@ TEST(ServerConfigTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
       {{"--mqtt", "--no-mqtt"}, "--no-mqtt"},
       {{"--password-cost", "cheap"}, "--password-cost"},
       {{"--http-threads", "1"}, "--http-threads"},
+      {{"--http-request-seconds", "0"}, "--http-request-seconds"},
+      {{"--http-max-connections-per-peer", "0"}, "--http-max-connections-per-peer"},
       {{"--log-level", "off"}, "--log-level"},
   };
   for (const Case& c : cases) {
