@@ -104,7 +104,7 @@ ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) 
                              config.httpIdleSeconds))
       ->check(CLI::Range(1, 3600))
       ->option_text("N");
-  cli.add_option("--http-requests-per-connection", config.httpRequestsPerConnection,
+  cli.add_option("--http-max-requests", config.httpRequestsPerConnection,
                  fmt::format("Requests answered on one connection before it closes, 1 to 1000000 (default {})",
                              config.httpRequestsPerConnection))
       ->check(CLI::Range(1, 1'000'000))
@@ -114,7 +114,7 @@ ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) 
                              config.httpMaxConnections))
       ->check(CLI::Range(1, 100'000))
       ->option_text("N");
-  cli.add_option("--http-max-connections-per-peer", config.httpMaxConnectionsPerPeer,
+  cli.add_option("--http-peer-connections", config.httpMaxConnectionsPerPeer,
                  fmt::format("Connections open at once from one address, 1 to 100000 (default {})",
                              config.httpMaxConnectionsPerPeer))
       ->check(CLI::Range(1, 100'000))

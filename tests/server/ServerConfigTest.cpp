@@ -44,9 +44,9 @@ TEST(ServerConfigTest, HelpNamesTheProgramAndEveryDefault) {
       {"--http-threads", "default 96"},
       {"--http-request-seconds", "default 5"},
       {"--http-idle-seconds", "default 10"},
-      {"--http-requests-per-connection", "default 1000"},
+      {"--http-max-requests", "default 1000"},
       {"--http-max-connections", "default 512"},
-      {"--http-max-connections-per-peer", "default 256"},
+      {"--http-peer-connections", "default 256"},
       {"--token-hours", "default 720"},
       {"--log-level", "default info"},
   };
@@ -75,7 +75,7 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
       parse({"--listen", "0.0.0.0:0", "--db", "/tmp/g.db", "--seed-demo", "--demo-password", "pw", "--no-mqtt",
              "--mqtt-host", "broker.test", "--mqtt-port", "18830", "--password-cost", "min", "--http-threads", "4",
              "--token-hours", "2", "--log-level", "debug", "--http-request-seconds", "3", "--http-idle-seconds", "7",
-             "--http-requests-per-connection", "50", "--http-max-connections", "60", "--http-max-connections-per-peer",
+             "--http-max-requests", "50", "--http-max-connections", "60", "--http-peer-connections",
              "20"});
   ASSERT_TRUE(result.config) << result.output;
   const ServerConfig& c = *result.config;
@@ -131,7 +131,7 @@ TEST(ServerConfigTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
       {{"--password-cost", "cheap"}, "--password-cost"},
       {{"--http-threads", "1"}, "--http-threads"},
       {{"--http-request-seconds", "0"}, "--http-request-seconds"},
-      {{"--http-max-connections-per-peer", "0"}, "--http-max-connections-per-peer"},
+      {{"--http-peer-connections", "0"}, "--http-peer-connections"},
       {{"--log-level", "off"}, "--log-level"},
   };
   for (const Case& c : cases) {
