@@ -88,8 +88,8 @@ class DevServer {
         dir_ / "broker.log");
     waitForPort(brokerPort_, *broker_, "mosquitto");
     apiPort_ = freePort();
-    // The client keeps a connection open for each of its start-up requests (about twenty), and each
-    // open connection holds a worker: enough workers that the test's own calls still get one.
+    // The client sends its start-up requests (about twenty) at once, each on a connection of its
+    // own: enough workers to answer them all together with the test's own calls.
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
                                  (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
