@@ -1,8 +1,9 @@
 #include "DriverProcess.hpp"
+#include "engine/Preferences.hpp"
 #include "json/Codec.hpp"
 #include "models/AccountModels.hpp"
+#include "models/Config.hpp"
 #include "models/HttpTransportResponse.hpp"
-#include "models/LoginModels.hpp"
 #include "models/ShopModels.hpp"
 #include "screens/NumberText.hpp"
 #include "support/Ports.hpp"
@@ -113,15 +114,6 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
                        serverLog);
   ASSERT_TRUE(waitFor([&] { return portOpen(apiPort); }, 20)) << "the server did not start";
 
-  // The test's own session of the same player, for the change made on the server's side. It signs
-  // in first, so the client's later sign-in is the one the broker knows.
-  httplib::Client api("127.0.0.1", apiPort);
-  auto login = api.Post("/api/auth/login", R"({"username":"demo","password":")" + password + R"("})", "application/json");
-  ASSERT_TRUE(login) << "no answer to the sign-in";
-  const auto loginData = json::decode<HttpTransportResponse<LoginData>>(login->body).Data;
-  ASSERT_TRUE(loginData) << login->body;
-  const httplib::Headers bearer = {{"Authorization", "Bearer " + loginData->accessToken}};
-
   DriverProcess client({"--api-url", "http://127.0.0.1:" + std::to_string(apiPort) + "/api/", "--mqtt-host",
                         "127.0.0.1", "--mqtt-port", std::to_string(brokerPort), "--prefs", (folder / "prefs.json").string(),
                         "--cache-dir", (folder / "cache").string()});
@@ -162,6 +154,13 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
   // The loading screen waits for no reply: the home screen comes whatever has arrived.
   ASSERT_EQ(client.send("until scene HomeScene 30"), R"({"ok":true})");
   auto frames = [&] { client.send("frames 10"); };
+
+  // A player has one session at a time (a sign-in of the test's own would end the client's), so the
+  // change on the server's side is made with the token the client keeps in its preferences.
+  httplib::Client api("127.0.0.1", apiPort);
+  const std::string token = engine::Preferences(folder / "prefs.json").getString(std::string(Config::ACCES_TOKEN_PREF));
+  ASSERT_EQ(token.size(), 64u) << "the client keeps its access token";
+  const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
   EXPECT_TRUE(waitFor(allAnswered, 20, frames));
   for (const auto& request : startUp) EXPECT_EQ(countOf(answered(serverLog), request), 1u) << request;
 
