@@ -66,9 +66,10 @@ sox "$tmp/tick.wav" "$tmp/tock.wav" "$out/button_click.wav" fade q 0.005 0.12 0.
 # sox -R: the same random numbers on every run, so the noise beds below come out alike each time.
 sx() { sox -R "$@"; }
 mix() { # out in... : sums the inputs at half level each (sox -m alone would scale each by 1/n)
-  local o=$1; shift
+  local o=$1 clip
+  shift
   local args=()
-  for i in "$@"; do args+=(-v 0.5 "$i"); done
+  for clip in "$@"; do args+=(-v 0.5 "$clip"); done
   sx -m "${args[@]}" "$o"
 }
 at() { # in seconds out : the clip delayed by seconds
@@ -181,5 +182,27 @@ for f in 1046.5 1318.5 1568.0 2093.0 2637.0; do
 done
 sx -n -r "$rate" -c 1 -b 16 "$tmp/bell.wav" synth 1.0 sine 2093.0 sine 2637.0 remix - fade l 0.002 1.0 0.95 vol 0.3
 sx "$tmp/creak.wav" "${sp[@]}" "$tmp/bell.wav" "$out/chest_open.wav" reverb 40 50 70 norm -3
+
+# The arena's and the combat screen's music: a brisk four-bar loop in A minor (Am - F - C - G),
+# a plucked bass on every beat, an off-beat chord stab and a soft drum, 1.6 s a bar. Like the home
+# music, the bars run twice through the reverb and the second pass is kept, so the loop joins.
+battle_roots=(110.00 87.31 130.81 98.00)
+battle_chords=("220.00 261.63 329.63" "174.61 220.00 261.63" "196.00 261.63 329.63" "196.00 246.94 293.66")
+sx -n -r "$rate" -c 1 -b 16 "$tmp/kick.wav" synth 0.4 sine 120-45 vol 0.8 fade q 0.002 0.4 0.3
+sx -n -r "$rate" -c 1 -b 16 "$tmp/snare.wav" synth 0.4 whitenoise vol 0.25 highpass 1500 fade q 0.002 0.4 0.35
+sx -n -r "$rate" -c 1 -b 16 "$tmp/rest.wav" trim 0 0.4
+battle_bars=()
+for i in 0 1 2 3; do
+  read -r a b c <<<"${battle_chords[$i]}"
+  r=${battle_roots[$i]}
+  sx -n -r "$rate" -c 1 -b 16 "$tmp/bb$i.wav" synth 0.4 pluck "$r" vol 0.7 fade q 0.005 0.4 0.15
+  sx "$tmp/bb$i.wav" "$tmp/bb$i.wav" "$tmp/bb$i.wav" "$tmp/bb$i.wav" "$tmp/bbass$i.wav"
+  sx -n -r "$rate" -c 1 -b 16 "$tmp/bst$i.wav" synth 0.2 square "$a" square "$b" square "$c" remix - vol 0.12 lowpass 1800 fade q 0.005 0.2 0.1 pad 0.2 0
+  sx "$tmp/bst$i.wav" "$tmp/bst$i.wav" "$tmp/bst$i.wav" "$tmp/bst$i.wav" "$tmp/bstabs$i.wav"
+  sx "$tmp/kick.wav" "$tmp/snare.wav" "$tmp/kick.wav" "$tmp/snare.wav" "$tmp/bdrum$i.wav"
+  mix "$tmp/bbar$i.wav" "$tmp/bbass$i.wav" "$tmp/bstabs$i.wav" "$tmp/bdrum$i.wav"
+  battle_bars+=("$tmp/bbar$i.wav")
+done
+sx "${battle_bars[@]}" "${battle_bars[@]}" "$out/battle_music.wav" reverb 25 50 50 trim 6.4 6.4 norm -4
 
 ls -l "$out"
