@@ -17,6 +17,14 @@ void CharacterMainStore::clearFailureText() { state_.Message = ""; }
 
 void CharacterMainStore::setMain(const Ref<WarriorModel>& warrior) { state_.Warrior = warrior; }
 
+void CharacterMainStore::takeUpgraded(const Ref<WarriorModel>& upgraded) {
+  if (!upgraded) return;
+  Ref<WarriorModel> copy = upgraded->ShallowCopy();
+  // Read without subscribing: a reaction that calls this must not run again for its own write.
+  if (const Ref<WarriorModel>& main = state_.Warrior.peek()) copy->id = main->id;
+  state_.Warrior = copy;
+}
+
 void CharacterMainStore::chooseMain(const Ref<WarriorModel>& warrior) {
   state_.Warrior = warrior;
   state_.Success = true;

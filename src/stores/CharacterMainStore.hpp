@@ -28,6 +28,9 @@ class CharacterMainStore {
   // Replaces the held main warrior with `warrior` (a new record, such as a ShallowCopy with a new
   // name), leaving the outcome as it is.
   void setMain(const Ref<WarriorModel>& warrior);
+  // Takes a level-upgrade answer as the main warrior: a copy of `upgraded` under the held main
+  // warrior's id, since the answer may name the warrior by another one.
+  void takeUpgraded(const Ref<WarriorModel>& upgraded);
   // Takes `warrior` (null: none) as the main warrior found in a loaded roster: the record, then a
   // successful outcome, as if it had been loaded itself.
   void chooseMain(const Ref<WarriorModel>& warrior);

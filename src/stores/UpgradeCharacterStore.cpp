@@ -17,4 +17,8 @@ void UpgradeCharacterStore::upgradeCharacter(std::string uniqueNumber) {
                 "UpgradeCharacterStore.upgradeCharacter");
 }
 
+void UpgradeCharacterStore::clearFailureText() { state_.Message = ""; }
+
+void UpgradeCharacterStore::forgetUpgrade() { state_.Success = std::nullopt; }
+
 }  // namespace ff

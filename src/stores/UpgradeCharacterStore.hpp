@@ -24,6 +24,10 @@ class UpgradeCharacterStore {
   UpgradeCharacterStore& operator=(const UpgradeCharacterStore&) = delete;
 
   void upgradeCharacter(std::string uniqueNumber);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
+  // Forgets an upgrade the screens have taken in, so that a later screen does not take it in again.
+  void forgetUpgrade();
 
   const UpdateLeveCharacterState& State = state_;
 

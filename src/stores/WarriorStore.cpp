@@ -71,4 +71,21 @@ void WarriorStore::createWarrior(BigInteger tokenId, std::string uri, bool showL
 
 void WarriorStore::clearFailureText() { state_.Message = ""; }
 
+void WarriorStore::clearSelectionFailureText() { warriorSelectDefaultState_.Message = ""; }
+
+void WarriorStore::forgetSelection() { warriorSelectDefaultState_.Success = std::nullopt; }
+
+std::optional<std::size_t> WarriorStore::renameInList(const std::string& uniqueNumber, const std::string& heroName) {
+  const Ref<std::vector<Ref<WarriorModel>>>& list = state_.ListWarrior.peek();
+  if (!list) return std::nullopt;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const Ref<WarriorModel>& warrior = (*list)[i];
+    if (warrior && warrior->uniqueNumber == uniqueNumber) {
+      warrior->heroName = heroName;
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace ff

@@ -4,6 +4,8 @@
 #include "models/WireTypes.hpp"
 #include "reactive/State.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,14 @@ class WarriorStore {
   void createWarrior(BigInteger tokenId, std::string uri, bool showLoading);
   // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
   void clearFailureText();
+  // The same for the default selection, and forgetting a selection the screens have taken in, so
+  // it is taken in once.
+  void clearSelectionFailureText();
+  void forgetSelection();
+  // Gives the first warrior of the roster with `uniqueNumber` the name `heroName`, in place: a
+  // rename changes nothing else, so the roster is not read again and no list is rebuilt. The
+  // warrior's position in the roster, or nothing when the roster has no such warrior.
+  std::optional<std::size_t> renameInList(const std::string& uniqueNumber, const std::string& heroName);
 
   const WarriorState& State = state_;
   const ff::WarriorDetailState& WarriorDetailState = warriorDetailState_;
