@@ -4,6 +4,7 @@
 #include "app/SyncContext.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
+#include "screens/CarriedPanels.hpp"
 #include "screens/HomeController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
@@ -12,7 +13,9 @@
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/FeatureDialogController.hpp"
+#include "screens/panels/LevelUpgradeDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
+#include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/DefaultPlantStore.hpp"
@@ -139,6 +142,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
                         return controller;
                       });
   add<HomeController>(registry, container, "HomeController");
+  add<CarriedPanels>(registry, container, "CarriedPanels");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.
   add<DialogController>(registry, container, "DialogController");
@@ -146,6 +150,8 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<SuccessDialogController>(registry, container, "SuccessDialogController");
   add<FeatureDialogController>(registry, container, "FeatureDialogController");
   add<ChangeNameDialogController>(registry, container, "ChangeNameDialogController");
+  add<ZendrikWarriorDialogControllere>(registry, container, "ZendrikWarriorDialogControllere");
+  add<LevelUpgradeDialogController>(registry, container, "LevelUpgradeDialogController");
 }
 
 }  // namespace ff

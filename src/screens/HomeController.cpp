@@ -11,6 +11,7 @@
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
+#include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "stores/ProfileStore.hpp"
@@ -91,6 +92,7 @@ void HomeController::onEnable() {
   // The dialog's buttons, backdrop and rename reaction ("nameCharacterState", the first of the
   // screen's reactions), with this screen's busy indicator, error dialog and name text.
   changeName_->carry({ChangeNameDialogController::Screen::Home, outcome_, characterName_});
+  warriorPanel_->carry(changeName_);
   createReactions();
 }
 
@@ -115,6 +117,7 @@ void HomeController::resolve() {
   friends_ = FriendToggle(listFriend_, listFriendExtension_, imageFriend_);
   changeName_ = screens::requireComponent<ChangeNameDialogController>(*dialogChangeNameCharacter_,
                                                                       "dialogChangeNameCharacter");
+  warriorPanel_ = screens::requireComponent<ZendrikWarriorDialogControllere>(*zendrikWarrior_, "zendrikWarrior");
 
   menuButton_ = screens::requireChild<ChangeButtonSprite>(self, "MenuButton", "DisplayOptionMenu");
   profileButton_ = screens::requireChild<ChangeButtonSprite>(self, "ProfileButton", "DisplayProfile");

@@ -27,12 +27,14 @@ class ProfileStore;
 class RankUserStore;
 class WalletStore;
 class WarriorStore;
+class ZendrikWarriorDialogControllere;
 
 // The home hub. It shows the main warrior (model, name, level, experience and three stat
 // sliders), the player's rank, coin balance and the two storage totals and the number of
 // warriors, all from long-lived state objects through reactions, and opens the home panels
 // through HomeDialogStore or leaves for the land, chest and arena screens. It makes no server
-// call of its own; the change-name dialog it carries renames the main warrior.
+// call of its own. It carries the change-name dialog, which finishes a rename of the main warrior,
+// and hands it to the warrior panel, whose warrior shown in detail the dialog renames.
 class HomeController final : public engine::Behaviour {
  public:
   static constexpr std::string_view kTypeName = "HomeController";
@@ -125,6 +127,7 @@ class HomeController final : public engine::Behaviour {
   screens::OutcomeView outcome_;                          // loading and dialogError
   FriendToggle friends_;                                   // listFriend, listFriendExtension, imageFriend
   engine::Handle<ChangeNameDialogController> changeName_;  // on dialogChangeNameCharacter
+  engine::Handle<ZendrikWarriorDialogControllere> warriorPanel_;  // on zendrikWarrior
   engine::Handle<ChangeButtonSprite> menuButton_;          // "MenuButton"
   engine::Handle<ChangeButtonSprite> profileButton_;       // "ProfileButton"
   engine::Handle<ChangeButtonSprite> pveButton_;           // "PVEButton"

@@ -1,5 +1,6 @@
 #include "screens/OutcomeReaction.hpp"
 
+#include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 
@@ -18,6 +19,7 @@ void watchOutcome(const OutcomeSource& source, reactive::Lifetime& owner, const 
         if (outcome == true) {
           onSuccess();
         } else if (outcome == false) {
+          if (view.logsErrors) log::debugf("dialogError {}", message.get());
           ErrorDialogController::ShowDialogError(view.dialogError, message.get());
           clearMessage();
         }

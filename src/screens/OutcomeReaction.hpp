@@ -15,6 +15,8 @@ namespace ff::screens {
 struct OutcomeView {
   engine::Handle<engine::GameObject> loading;
   engine::Handle<engine::GameObject> dialogError;
+  // The screen writes the debug line "dialogError" with the message before it shows a failure.
+  bool logsErrors = false;
 };
 
 // The common properties of a watched state object.

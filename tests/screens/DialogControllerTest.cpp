@@ -144,18 +144,19 @@ TEST_F(DialogControllerTest, APanelNamedInTheLayoutClosesOnItsBackdropAndItsClos
 
 TEST_F(DialogControllerTest, TheErrorDialogShowsItsMessageKeepsBodyTapsAndClosesOnOkOrBackdrop) {
   ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
-  for (const char* close : {"dialogError/buttonOk", "dialogError"}) {
+  // The screen's own error dialog: the panels it carries have theirs (found inside each panel).
+  for (const char* close : {"/HomeScreen/dialogError/Error_Dialog_BG/buttonOk", "/HomeScreen/dialogError"}) {
     routeFailure("character/user", "The roster is resting");
     store<WarriorStore>().getWarrior(true);
-    ASSERT_TRUE(frameUntil([&] { return visible("dialogError"); })) << close;
-    const std::string dump = run("dump dialogError/Content");
+    ASSERT_TRUE(frameUntil([&] { return visible("/HomeScreen/dialogError"); })) << close;
+    const std::string dump = run("dump /HomeScreen/dialogError/Error_Dialog_BG/Content");
     EXPECT_NE(dump.find(R"("text":"The request was not accepted. Please check what you entered.")"), std::string::npos) << dump;
     EXPECT_EQ(store<WarriorStore>().State.Message.get(), "");  // shown once, then cleared
 
-    run("tap dialogError/Error_Dialog_BG");
-    EXPECT_TRUE(visible("dialogError"));
+    run("tap /HomeScreen/dialogError/Error_Dialog_BG");
+    EXPECT_TRUE(visible("/HomeScreen/dialogError"));
     run(std::string("tap ") + close);
-    EXPECT_FALSE(visible("dialogError")) << close;
+    EXPECT_FALSE(visible("/HomeScreen/dialogError")) << close;
   }
 }
 
@@ -165,12 +166,12 @@ TEST_F(DialogControllerTest, AFailureWithoutMessageShowsNoErrorDialog) {
   ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
   routeFailure("profile/rank/detail", "No rank today");
   store<RankUserStore>().getRankUser();
-  ASSERT_TRUE(frameUntil([&] { return visible("dialogError"); }));
-  run("tap dialogError/buttonOk");
+  ASSERT_TRUE(frameUntil([&] { return visible("/HomeScreen/dialogError"); }));
+  run("tap /HomeScreen/dialogError/Error_Dialog_BG/buttonOk");
   run("frames 3");
   EXPECT_EQ(store<RankUserStore>().State.Success.get(), false);
   EXPECT_EQ(store<RankUserStore>().State.Message.get(), "");
-  EXPECT_FALSE(visible("dialogError"));
+  EXPECT_FALSE(visible("/HomeScreen/dialogError"));
 }
 
 }  // namespace

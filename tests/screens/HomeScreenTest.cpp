@@ -152,7 +152,7 @@ TEST_F(HomeScreenTest, AFailedWalletOrStorageReadShowsADashUntilAValueArrives) {
   routeFailure("wallet/storage", "The storage is closed");
   readBoth("failed");
   for (const char* shown : {"coinNumber", "vexoNumber", "duskaNumber", "rankUser"}) EXPECT_EQ(text(shown), "-") << shown;
-  EXPECT_FALSE(visible("dialogError"));  // the balances show nothing for a failure
+  EXPECT_FALSE(visible("/HomeScreen/dialogError"));  // the balances show nothing for a failure
 
   route("wallet/detail", R"({"balance":12.5})");
   route("wallet/storage", R"({"totalVexo":4,"totalDuska":0})");
@@ -165,6 +165,8 @@ TEST_F(HomeScreenTest, AFailedWalletOrStorageReadShowsADashUntilAValueArrives) {
   EXPECT_EQ(text("duskaNumber"), "0");
 }
 
+// A rename through the shared store (the inventory's) is finished by the home screen; the warrior
+// panel's own renames are its own (ZendrikWarriorDialogTest).
 TEST_F(HomeScreenTest, ARenameUpdatesTheNameAndClosesTheChangeNameDialogEverywhere) {
   setMain(warrior("Dion"));
   const Ref<WarriorModel> before = store<CharacterMainStore>().State.Warrior.get();
@@ -173,8 +175,7 @@ TEST_F(HomeScreenTest, ARenameUpdatesTheNameAndClosesTheChangeNameDialogEverywhe
   run("tap buttonChangeNameCharacter");
   ASSERT_TRUE(visible("dialogChangeNameCharacter"));
   route("character/name-update", R"({"id":9,"uniqueNumber":"W-9","heroName":"Sable"})");
-  ASSERT_EQ(run("type InputFieldCharacter Sable"), R"({"ok":true})");
-  run("tap dialogChangeNameCharacter/Update");
+  store<NameCharacterStore>().changeNameCharacter("W-9", "Sable", true);
   ASSERT_TRUE(frameUntil([&] { return text("characterName") == "Sable"; }));
   run("frames 2");
 
@@ -277,7 +278,7 @@ TEST_F(HomeScreenTest, AnErrorInsideAReactionIsLoggedWithTheReactionsName) {
   };
   const std::vector<Case> cases = {
       {"coinNumber", [this] { store<WalletStore>().getWallet(false); }, "walletState: "},
-      {"loading", [this] { store<RankUserStore>().getRankUser(); }, "rank user: "},
+      {"/HomeScreen/loading", [this] { store<RankUserStore>().getRankUser(); }, "rank user: "},
   };
   route("wallet/detail", R"({"balance":5})");
   route("profile/rank/detail", R"({"rank":3})");

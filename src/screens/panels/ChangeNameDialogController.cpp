@@ -1,6 +1,5 @@
 #include "screens/panels/ChangeNameDialogController.hpp"
 
-#include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/RefBinder.hpp"
 #include "screens/Widgets.hpp"
@@ -34,11 +33,9 @@ void ChangeNameDialogController::carry(const Carrier& carrier) {
   carrier_ = carrier;
 
   // The dialog's own picture is the backdrop; the body takes taps so that they do not reach it.
-  engine::Handle<engine::Button> backdrop = screens::requireComponent<engine::Button>(gameObject(), "backdrop");
   body_->setTakesClicks(true);
-  clicks_.add(backdrop, [this] { DiscardDialogChangeNameCharacter(); });
+  clicks_.add(backdrop(), [this] { DiscardDialogChangeNameCharacter(); });
   clicks_.add(discard_, [this] { DiscardDialogChangeNameCharacter(); });
-  clicks_.add(update_, [this] { UpdateNameCharacter(); });
 
   screens::watchOutcome(*nameCharacterStore_, lifetime(), carrier_.outcome, "nameCharacterState",
                         [this] { onRenamed(); });
@@ -60,10 +57,8 @@ void ChangeNameDialogController::onRenamed() {
   nameCharacterStore_->forgetRename();
 }
 
-void ChangeNameDialogController::UpdateNameCharacter() {
-  const Ref<WarriorModel>& main = characterMainStore_->State.Warrior.get();
-  if (!main) return;
-  nameCharacterStore_->changeNameCharacter(main->uniqueNumber, inputFieldCharacter_->text(), true);
+engine::Handle<engine::Button> ChangeNameDialogController::backdrop() {
+  return screens::requireComponent<engine::Button>(gameObject(), "backdrop");
 }
 
 void ChangeNameDialogController::DiscardDialogChangeNameCharacter() {

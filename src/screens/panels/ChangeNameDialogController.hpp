@@ -2,6 +2,7 @@
 
 #include "stores/Container.hpp"
 #include "engine/Behaviour.hpp"
+#include "engine/Button.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Image.hpp"
 #include "engine/InputField.hpp"
@@ -21,14 +22,17 @@ class LandDialogStore;
 class NameCharacterStore;
 class PVEDialogStore;
 
-// The change-name dialog of the main warrior: one template that the home, land and arena screens
-// carry. "Update" renames the main warrior to the name typed in "InputFieldCharacter"; "Discard"
-// and a tap on the dimmed backdrop close the dialog on the screen that carries it; its body
-// ("Change_Name_Character_BG") takes taps so that they do not reach the backdrop.
+// The change-name dialog: one template that the home, land and arena screens carry, with the new
+// name typed in "InputFieldCharacter" (at most 20 characters). "Discard" and a tap on the dimmed
+// backdrop close the dialog on the screen that carries it; its body ("Change_Name_Character_BG")
+// takes taps so that they do not reach the backdrop. Its "Update" button belongs to whoever opened
+// the dialog for a warrior (the warrior panel binds it to the warrior it shows), so one tap sends
+// one rename.
 //
-// The reaction "nameCharacterState" finishes a rename: a failure shows the error dialog and
-// empties the message; a success shows the new name on the carrying screen, closes the dialog on
-// all three screens, makes the main warrior a copy with the new name and forgets the rename.
+// The reaction "nameCharacterState" finishes a rename made through the shared NameCharacterStore:
+// a failure shows the error dialog and empties the message; a success shows the new name on the
+// carrying screen, closes the dialog on all three screens, makes the main warrior a copy with the
+// new name and forgets the rename.
 //
 // The dialog starts hidden, so the screen that carries it wires it when that screen becomes
 // active (carry), lending its busy indicator, its error dialog and its name text: a rename's
@@ -58,10 +62,16 @@ class ChangeNameDialogController final : public engine::Behaviour {
   const std::string& typedName() const { return inputFieldCharacter_->text(); }
   void fillName(const std::string& heroName) { inputFieldCharacter_->setText(heroName); }
 
-  // "Update": renames the main warrior to the typed name.
-  void UpdateNameCharacter();
   // "Discard" and the backdrop: closes the dialog on the carrying screen.
   void DiscardDialogChangeNameCharacter();
+
+  // The dialog's parts, for the panels that open it for a warrior.
+  const engine::Handle<engine::InputField>& inputField() const { return inputFieldCharacter_; }
+  const engine::Handle<ChangeButtonSprite>& update() const { return update_; }
+  const engine::Handle<ChangeButtonSprite>& discard() const { return discard_; }
+  const engine::Handle<engine::Image>& body() const { return body_; }
+  // The dimmed backdrop's button (the dialog object's own).
+  engine::Handle<engine::Button> backdrop();
 
  private:
   void onRenamed();
