@@ -12,13 +12,17 @@ namespace ff {
 class LandDialogStore;
 class PVEDialogStore;
 
-// The shared panels that the land and arena screens carry, wired as their screens wire them: the
-// warrior panel and the change-name dialog it renames through, each visible while its flag in the
-// screen's panel flag store is true (the reaction "land dialog" or "pve dialog"), the change-name
-// dialog closing on this screen and showing a rename's outcome in the screen's busy indicator and
-// error dialog. The layout names the screen ("screen": "Land" or "PVE") and its objects by that
-// screen's own fields: `zendrikWarrior` and `dialogChangeNameCharacter` on the land screen,
-// `WarriorDialog` and `changeNameDialog` on the arena screen, and `loading` and `dialogError`.
+// The panel-flag reaction of the land and arena screens ("land dialog", "pve dialog") for the
+// panels they carry so far, each visible exactly while its flag is true, until the screen's own
+// controller shows them. It sits on the screen's root object; the layout names the screen
+// ("screen": "Land" or "PVE") and binds the panels it has, by the screen's own field names:
+// `dialogProfile`, `zendrikWarrior`, `levelUpgrade`, `inventoryDialog`, `wareHouse` and
+// `dialogChangeNameCharacter` on the land screen; `dialogProfile`, `inventoryDialog`,
+// `WarriorDialog`, `changeNameDialog` and `EnergyDialog` on the arena screen.
+//
+// A carried change-name dialog is wired as its screen wires it: it closes on this screen and shows
+// a rename's outcome in the screen's `loading` and `dialogError`; a carried warrior panel renames
+// through it.
 class CarriedPanels final : public engine::Behaviour {
  public:
   static constexpr std::string_view kTypeName = "CarriedPanels";
@@ -34,12 +38,19 @@ class CarriedPanels final : public engine::Behaviour {
   void onEnable() override;
 
  private:
+  void wireChangeName();
+
   Screen screen_ = Screen::Land;
   LandDialogStore* landDialogStore_ = nullptr;
   PVEDialogStore* pveDialogStore_ = nullptr;
 
-  engine::Handle<engine::GameObject> warriorPanel_;
-  engine::Handle<engine::GameObject> changeNameDialog_;
+  engine::Handle<engine::GameObject> dialogProfile_;
+  engine::Handle<engine::GameObject> warriorPanel_;  // zendrikWarrior, WarriorDialog
+  engine::Handle<engine::GameObject> levelUpgrade_;  // the land screen's player level upgrade
+  engine::Handle<engine::GameObject> inventoryDialog_;
+  engine::Handle<engine::GameObject> wareHouse_;
+  engine::Handle<engine::GameObject> changeNameDialog_;  // dialogChangeNameCharacter, changeNameDialog
+  engine::Handle<engine::GameObject> energyDialog_;
   engine::Handle<engine::GameObject> loading_;
   engine::Handle<engine::GameObject> dialogError_;
   bool started_ = false;

@@ -19,31 +19,31 @@ constexpr std::array<CharacterImage::Pictures, 5> kPictures = {{
      "Sprites/Thumbnail_Warrior_Small_Legend", "Sprites/Thumbnail_Warrior_Big_Legend"},
 }};
 
-std::optional<std::string_view> lookup(std::string_view heroType, std::string_view CharacterImage::Pictures::*column) {
+std::optional<std::string> lookup(std::string_view heroType, std::string_view CharacterImage::Pictures::*column) {
   for (const CharacterImage::Pictures& row : kPictures) {
-    if (row.heroType == heroType) return row.*column;
+    if (row.heroType == heroType) return std::string(row.*column);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string_view> CharacterImage::GetCharacterIcon(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterIcon(std::string_view heroType) {
   return lookup(heroType, &Pictures::icon);
 }
-std::optional<std::string_view> CharacterImage::GetCharacterImageDetail(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterImageDetail(std::string_view heroType) {
   return lookup(heroType, &Pictures::imageDetail);
 }
-std::optional<std::string_view> CharacterImage::GetCharacterImageHome(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterImageHome(std::string_view heroType) {
   return lookup(heroType, &Pictures::imageHome);
 }
-std::optional<std::string_view> CharacterImage::GetCharacterPedestal(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterPedestal(std::string_view heroType) {
   return lookup(heroType, &Pictures::pedestal);
 }
-std::optional<std::string_view> CharacterImage::GetCharacterThumbnailSmall(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterThumbnailSmall(std::string_view heroType) {
   return lookup(heroType, &Pictures::thumbnailSmall);
 }
-std::optional<std::string_view> CharacterImage::GetCharacterThumbnailBig(std::string_view heroType) {
+std::optional<std::string> CharacterImage::GetCharacterThumbnailBig(std::string_view heroType) {
   return lookup(heroType, &Pictures::thumbnailBig);
 }
 

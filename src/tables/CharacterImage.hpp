@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ff {
@@ -22,12 +23,12 @@ class CharacterImage {
     std::string_view thumbnailBig;    // the combat avatar and result
   };
 
-  static std::optional<std::string_view> GetCharacterIcon(std::string_view heroType);
-  static std::optional<std::string_view> GetCharacterImageDetail(std::string_view heroType);
-  static std::optional<std::string_view> GetCharacterImageHome(std::string_view heroType);
-  static std::optional<std::string_view> GetCharacterPedestal(std::string_view heroType);
-  static std::optional<std::string_view> GetCharacterThumbnailSmall(std::string_view heroType);
-  static std::optional<std::string_view> GetCharacterThumbnailBig(std::string_view heroType);
+  static std::optional<std::string> GetCharacterIcon(std::string_view heroType);
+  static std::optional<std::string> GetCharacterImageDetail(std::string_view heroType);
+  static std::optional<std::string> GetCharacterImageHome(std::string_view heroType);
+  static std::optional<std::string> GetCharacterPedestal(std::string_view heroType);
+  static std::optional<std::string> GetCharacterThumbnailSmall(std::string_view heroType);
+  static std::optional<std::string> GetCharacterThumbnailBig(std::string_view heroType);
 
   // Every row, for the check that each picture has its file.
   static std::span<const Pictures> all();

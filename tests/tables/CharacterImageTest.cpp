@@ -12,7 +12,7 @@
 namespace ff {
 namespace {
 
-using Getter = std::function<std::optional<std::string_view>(std::string_view)>;
+using Getter = std::function<std::optional<std::string>(std::string_view)>;
 
 const std::vector<std::pair<const char*, Getter>>& getters() {
   static const std::vector<std::pair<const char*, Getter>> all = {

@@ -36,7 +36,7 @@ void WarriorRow::show() {
   const WarriorModel& w = *warrior_;
   // A hero type outside the table keeps the template's icon and marker.
   if (const auto icon = CharacterImage::GetCharacterIcon(w.heroType)) {
-    image_->setSprite(std::string(*icon));
+    image_->setSprite(*icon);
     // A warrior the server sends without isDefault counts as marked.
     setMarked(w.isDefault.value_or(1) != 0);
   }

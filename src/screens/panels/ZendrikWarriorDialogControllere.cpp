@@ -244,7 +244,7 @@ void ZendrikWarriorDialogControllere::DisplayDetailWarrior(const Ref<WarriorMode
 
   nameText_->setText(w.heroName);
   if (const auto picture = CharacterImage::GetCharacterImageDetail(w.heroType)) {
-    characterImage_->setSprite(std::string(*picture));
+    characterImage_->setSprite(*picture);
   }
   dialog.inputField()->setText(w.heroName);
 }
