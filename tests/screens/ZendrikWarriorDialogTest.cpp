@@ -315,6 +315,26 @@ TEST_F(ZendrikWarriorDialogTest, RenamingTheMainWarriorShowsTheNewNameOnTheHomeS
   EXPECT_EQ(object("InputFieldCharacter").getComponent<engine::InputField>()->text(), "Sable");
 }
 
+// The panel limits the name field to 20 characters, counted as code points: a name of two-byte
+// letters is cut after its twentieth letter, never inside one.
+TEST_F(ZendrikWarriorDialogTest, ANewNameTakesAtMostTwentyCharactersNotBytes) {
+  auto* field = object("InputFieldCharacter").getComponent<engine::InputField>();
+  field->setCharacterLimit(0);
+  loadRoster(kRoster);
+  openPanel();
+  EXPECT_EQ(field->characterLimit(), 20u);
+  run("tap zendrikWarrior/gameParent/itemWarrior[0]");
+  run("tap zendrikWarrior/characterName");
+  run("frames 1");
+  const std::string twenty = "ÉlodieÉlodieÉlodieÉl";
+  ASSERT_EQ(run("type InputFieldCharacter " + twenty + "odie"), R"({"ok":true})");
+  EXPECT_EQ(field->text(), twenty);
+  route("character/name-update", R"({"id":1,"uniqueNumber":"A-1","heroName":")" + twenty + R"("})");
+  run("tap dialogChangeNameCharacter/Update");
+  ASSERT_TRUE(frameUntil([&] { return textOf(*rows()[0], "Name") == twenty; }));
+  EXPECT_EQ(server_.last().body, R"({"uniqueNumber":"A-1","characterName":")" + twenty + R"("})");
+}
+
 // The change-name dialog's "Update" has one listener, the panel's, for the warrior it shows: the
 // home screen binds none of its own, and showing the panel again replaces the binding.
 TEST_F(ZendrikWarriorDialogTest, OneTapOnUpdateSendsOneRenameHoweverOftenThePanelWasShown) {
