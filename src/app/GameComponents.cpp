@@ -29,6 +29,7 @@
 #include "stores/RewardChestStore.hpp"
 #include "stores/SettingMapStore.hpp"
 #include "stores/ShopStore.hpp"
+#include "stores/SignOutStore.hpp"
 #include "stores/TranferEggStore.hpp"
 #include "stores/WareHouseStore.hpp"
 #include "stores/HomeDialogStore.hpp"
@@ -116,6 +117,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   addHttpStore<RankWarriorStore>(registry, container, "RankWarriorStore");
   addHttpStore<RankUserStore>(registry, container, "RankUserStore");
   addHttpStore<UpgradeLevelUserStore>(registry, container, "UpgradeLevelUserStore");
+  addHttpStore<SignOutStore>(registry, container, "SignOutStore");
   addPreferenceStore<SettingMapStore>(registry, container, "SettingMapStore");
   addPreferenceStore<DefaultPlantStore>(registry, container, "DefaultPlantStore");
   addPreferenceStore<EnemyDefaultStore>(registry, container, "EnemyDefaultStore");

@@ -30,6 +30,7 @@
 #include "stores/RewardDialogStore.hpp"
 #include "stores/SettingMapStore.hpp"
 #include "stores/ShopStore.hpp"
+#include "stores/SignOutStore.hpp"
 #include "stores/UpgradeCharacterStore.hpp"
 #include "stores/UpgradeLevelUserStore.hpp"
 #include "stores/WalletStore.hpp"
@@ -132,6 +133,7 @@ void GameInstaller::InstallBindings() {
   bindStore<LandStore>();              // 24
   bindStore<WareHouseStore>();         // 25
   bindStore<UpgradeLevelUserStore>();  // 26
+  bindStore<SignOutStore>();           // 27
   bindStore<PVEDialogStore>();         // 28
   bindStore<LandDialogStore>();        // 29
   bindStore<RewardChestStore>();       // 30

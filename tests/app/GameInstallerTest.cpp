@@ -22,6 +22,7 @@
 #include "stores/RewardChestStore.hpp"
 #include "stores/SettingMapStore.hpp"
 #include "stores/ShopStore.hpp"
+#include "stores/SignOutStore.hpp"
 #include "stores/TranferEggStore.hpp"
 #include "stores/WareHouseStore.hpp"
 #include "stores/HomeDialogStore.hpp"
@@ -100,8 +101,8 @@ TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
       typeid(HistoryMatchStore),     typeid(ShopStore),             typeid(WarriorStore),
       typeid(RankWarriorStore),      typeid(InventoryStore),        typeid(RankUserStore),
       typeid(LandStore),             typeid(WareHouseStore),        typeid(UpgradeLevelUserStore),
-      typeid(PVEDialogStore),        typeid(LandDialogStore),       typeid(RewardChestStore),
-      typeid(RewardDialogStore),     typeid(GraftPartEggStore)};
+      typeid(SignOutStore),          typeid(PVEDialogStore),        typeid(LandDialogStore),
+      typeid(RewardChestStore),      typeid(RewardDialogStore),     typeid(GraftPartEggStore)};
   EXPECT_EQ(container_.order(), expected);
   EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
   // The dispatcher and the store host are objects of the persistent scene, made once.
