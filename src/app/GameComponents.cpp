@@ -14,7 +14,12 @@
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/FeatureDialogController.hpp"
 #include "screens/panels/LevelUpgradeDialogController.hpp"
+#include "screens/panels/NoticeDialogController.hpp"
+#include "screens/panels/PauseDialogController.hpp"
+#include "screens/panels/ProfileDialogController.hpp"
+#include "screens/panels/SettingDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
+#include "screens/panels/UpgradeLevelUserController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
@@ -154,6 +159,11 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<ChangeNameDialogController>(registry, container, "ChangeNameDialogController");
   add<ZendrikWarriorDialogControllere>(registry, container, "ZendrikWarriorDialogControllere");
   add<LevelUpgradeDialogController>(registry, container, "LevelUpgradeDialogController");
+  add<SettingDialogController>(registry, container, "SettingDialogController");
+  add<NoticeDialogController>(registry, container, "NoticeDialogController");
+  add<PauseDialogController>(registry, container, "PauseDialogController");
+  add<ProfileDialogController>(registry, container, "ProfileDialogController");
+  add<UpgradeLevelUserController>(registry, container, "UpgradeLevelUserController");
 }
 
 }  // namespace ff

@@ -11,6 +11,7 @@
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
+#include "screens/panels/SettingDialogController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/HomeDialogStore.hpp"
@@ -93,6 +94,9 @@ void HomeController::onEnable() {
   // screen's reactions), with this screen's busy indicator, error dialog and name text.
   changeName_->carry({ChangeNameDialogController::Screen::Home, outcome_, characterName_});
   warriorPanel_->carry(changeName_);
+  // The settings panel has closed by the time a sign-out fails: it shows this screen's busy
+  // indicator and error dialog.
+  screens::requireComponent<SettingDialogController>(*dialogList_[0], "dialogList")->carry(outcome_);
   createReactions();
 }
 

@@ -17,4 +17,6 @@ void HistoryMatchStore::getHistoryMatch() {
                 "HistoryMatchStore.getHistoryMatch");
 }
 
+void HistoryMatchStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

@@ -24,6 +24,8 @@ class HistoryMatchStore {
   HistoryMatchStore& operator=(const HistoryMatchStore&) = delete;
 
   void getHistoryMatch();
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
   const HistoryMatchState& State = state_;
 

@@ -13,4 +13,6 @@ void ProfileStore::getProfile() {
                 [this](const Ref<ProfileModel>& profile) { state_.Profile = profile; }, "ProfileStore.getProfile");
 }
 
+void ProfileStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

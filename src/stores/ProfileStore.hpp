@@ -21,6 +21,8 @@ class ProfileStore {
   ProfileStore& operator=(const ProfileStore&) = delete;
 
   void getProfile();
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
   const ProfileState& State = state_;
 

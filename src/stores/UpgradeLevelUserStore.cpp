@@ -16,4 +16,8 @@ void UpgradeLevelUserStore::upgradeLevel(int userLandId) {
                 "UpgradeLevelUserStore.upgradeLevel");
 }
 
+void UpgradeLevelUserStore::clearFailureText() { state_.Message = ""; }
+
+void UpgradeLevelUserStore::forgetUpgrade() { state_.Success = std::nullopt; }
+
 }  // namespace ff

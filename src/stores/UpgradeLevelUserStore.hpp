@@ -21,6 +21,10 @@ class UpgradeLevelUserStore {
   UpgradeLevelUserStore& operator=(const UpgradeLevelUserStore&) = delete;
 
   void upgradeLevel(int userLandId);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
+  // Forgets an upgrade a screen has taken in, so that it is taken in once.
+  void forgetUpgrade();
 
   const UpgradeLevelUserState& State = state_;
 
