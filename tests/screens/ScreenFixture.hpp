@@ -7,6 +7,7 @@
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Scene.hpp"
+#include "reactive/Reaction.hpp"
 #include "support/LoopbackServer.hpp"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ class ScreenFixture : public ::testing::Test {
   void TearDown() override {
     driver_.reset();
     engine_.reset();
+    // A reaction still queued when its screen went is freed by the next flush.
+    reactive::flush();
   }
 
   // Services of the platform that a test adds before the game's registrations (the picture cache).
