@@ -1,5 +1,6 @@
 #include "app/GameInstaller.hpp"
 
+#include "app/GraphicQuality.hpp"
 #include "models/Config.hpp"
 #include "stores/StoreComponent.hpp"
 #include "app/SyncContext.hpp"
@@ -63,6 +64,8 @@ void GameInstaller::bindStore() {
 
 void GameInstaller::InstallBindings() {
   engine::Preferences& prefs = engine_.prefs();
+  // The drawing follows the stored graphics quality.
+  GraphicQuality::follow(engine_);
 
   // 1. The HTTP transport, on the run's one request pool when the client made one (shared with the
   // picture downloader); its frame hook polls that pool once a frame.

@@ -8,6 +8,7 @@
 #include "engine/Preferences.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+#include "engine/ScaleQuality.hpp"
 #include "engine/SceneManager.hpp"
 
 #include <cstdint>
@@ -59,6 +60,10 @@ class Engine {
 
   void runFrame() { frames_.runFrame(); }
 
+  // How the drawing backend filters the pictures it scales or turns; smooth until told otherwise.
+  ScaleQuality scaleQuality() const { return scaleQuality_; }
+  void setScaleQuality(ScaleQuality quality) { scaleQuality_ = quality; }
+
   // Writes the current frame as a PNG; false with a reason when it cannot. The drawing backend
   // (the SDL platform) installs the function and removes it when it goes; without one every
   // screenshot fails with a reason saying so.
@@ -81,6 +86,7 @@ class Engine {
   Random random_;
   Event<> applicationResumed_{"application resumed"};
   ScreenshotFunction screenshot_;
+  ScaleQuality scaleQuality_ = ScaleQuality::Linear;
   SceneManager scenes_;
   Input input_;
   FrameLoop frames_;

@@ -65,9 +65,11 @@ TEST_F(SettingDialogTest, TheSlidersStoreTheirValuesAndTheVolumesChangeAtOnce) {
   EXPECT_FLOAT_EQ(source("SFXSource").volume(), 0.25f);
   EXPECT_FLOAT_EQ(prefs().getFloat(Config::SFX_VOLUME, -1), 0.25f);
 
-  // The quality is stored only; no volume changes.
-  ASSERT_EQ(run("slide SettingDialog/graphicQuality 0.5"), R"({"ok":true,"value":0.5})");
-  EXPECT_FLOAT_EQ(prefs().getFloat(Config::GRAPIC_QUALITY, -1), 0.5f);
+  // The quality is stored, and the drawing follows it; no volume changes.
+  EXPECT_EQ(engine_->scaleQuality(), engine::ScaleQuality::Linear);
+  ASSERT_EQ(run("slide SettingDialog/graphicQuality 0.25"), R"({"ok":true,"value":0.25})");
+  EXPECT_FLOAT_EQ(prefs().getFloat(Config::GRAPIC_QUALITY, -1), 0.25f);
+  EXPECT_EQ(engine_->scaleQuality(), engine::ScaleQuality::Nearest);
   EXPECT_FLOAT_EQ(source("MusicSource").volume(), 0.0f);
   EXPECT_FLOAT_EQ(source("SFXSource").volume(), 0.25f);
 
@@ -76,7 +78,7 @@ TEST_F(SettingDialogTest, TheSlidersStoreTheirValuesAndTheVolumesChangeAtOnce) {
   EXPECT_FALSE(visible("SettingDialog"));
   openSettings();
   EXPECT_FLOAT_EQ(slider("musicVolume"), 0.0f);
-  EXPECT_FLOAT_EQ(slider("graphicQuality"), 0.5f);
+  EXPECT_FLOAT_EQ(slider("graphicQuality"), 0.25f);
 }
 
 TEST_F(SettingDialogTest, TermsAndPrivacyShowTheirTextAndCloseOnOkButNotOnTheirBody) {

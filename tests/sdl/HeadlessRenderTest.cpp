@@ -147,5 +147,52 @@ TEST(HeadlessPlatformTest, WithoutTheFontTextsAreSkippedAndTheEngineLosesItsScre
   EXPECT_EQ(error, "screenshots need a drawing backend, and none is running");
 }
 
+// The graphics quality the engine is told: the nearest pixel leaves a stretched or turned picture
+// in its own colours, the smooth look blends neighbouring pixels into greys.
+TEST(HeadlessPlatformTest, TheScaleQualityDecidesHowStretchedAndTurnedPicturesAreFiltered) {
+  testing::TempAssets assets;
+  {
+    // A 4 × 4 black and white checkerboard, shown 100 times larger, once straight and once turned.
+    sdl::SurfacePtr checker(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const SDL_Rect cell{x, y, 1, 1};
+        SDL_FillRect(checker.get(), &cell, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+      }
+    }
+    IMG_SavePNG(checker.get(), assets.file("Sprites/Checker.png").string().c_str());
+    std::ofstream(assets.file("layouts/QualityScene.json")) << R"({"objects": [{"name": "Canvas", "size": [1920, 1080],
+      "components": [{"type": "Image", "color": "#8ECAE6", "takesClicks": false}],
+      "children": [
+        {"name": "Stretched", "position": [-400, 0], "size": [400, 400], "components": [{"type": "Image", "sprite": "Sprites/Checker"}]},
+        {"name": "Turned", "position": [400, 0], "size": [400, 400], "rotation": 30,
+         "components": [{"type": "Image", "sprite": "Sprites/Checker"}]}]}]})";
+  }
+  Engine engine(assets.options({"QualityScene"}));
+  ASSERT_TRUE(engine.scenes().loadNow("QualityScene"));
+  Platform platform(engine, {.headless = true, .mute = true});
+  auto grey = [](const Rgb& c) {
+    return std::abs(c.r - c.g) < 8 && std::abs(c.g - c.b) < 8 && c.r > 40 && c.r < 215;
+  };
+  struct Counts {
+    int stretched, turned;
+  };
+  auto greys = [&](ScaleQuality quality, const char* leaf) {
+    engine.setScaleQuality(quality);
+    std::string error;
+    EXPECT_TRUE(platform.screenshot(assets.file(leaf), error)) << error;
+    const Picture picture(assets.file(leaf));
+    return Counts{picture.count(-400, 0, 180, 180, grey), picture.count(400, 0, 120, 120, grey)};
+  };
+  const Counts smooth = greys(ScaleQuality::Linear, "smooth.png");
+  const Counts blocky = greys(ScaleQuality::Nearest, "blocky.png");
+  EXPECT_GT(smooth.stretched, 1000);
+  EXPECT_GT(smooth.turned, 1000);
+  EXPECT_EQ(blocky.stretched, 0);
+  EXPECT_LT(blocky.turned, smooth.turned / 20);
+  // And back: the change is not a one-way switch.
+  EXPECT_GT(greys(ScaleQuality::Linear, "again.png").stretched, 1000);
+}
+
 }  // namespace
 }  // namespace ff::engine

@@ -76,6 +76,7 @@ struct Platform::State {
     // The caret blinks in a window; a headless picture always shows it, so screenshots agree.
     const bool caret = display->target() == Target::Offscreen || (SDL_GetTicks64() / 500) % 2 == 0;
     renderer->setFrame(display->pixelScale(), caret);
+    renderer->setScaleQuality(engine.scaleQuality());
     if (const Scene* scene = engine.activeScene()) {
       SceneRenderer::draw(*scene, *renderer);
     } else {

@@ -108,10 +108,15 @@ void SdlRenderer::image(const ImageDraw& draw) {
   const auto* picture = textures_.picture(
       draw.sprite, static_cast<int>(plainCopy ? target.w : std::ceil(rect.w * pixelScale_)),
       static_cast<int>(plainCopy ? target.h : std::ceil(rect.h * pixelScale_)),
-      plainCopy ? TextureCache::Fit::Exact : TextureCache::Fit::Stretch);
+      plainCopy ? TextureCache::Fit::Exact : TextureCache::Fit::Stretch, quality_);
   if (picture == nullptr) {
     placeholder(draw, rect);
     return;
+  }
+  // Set only on a change: some backends rebind the texture to set it.
+  const SDL_ScaleMode mode = quality_ == ScaleQuality::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (SDL_ScaleMode current{}; SDL_GetTextureScaleMode(picture->texture, &current) != 0 || current != mode) {
+    SDL_SetTextureScaleMode(picture->texture, mode);
   }
   SDL_SetTextureColorMod(picture->texture, channel(draw.color.r), channel(draw.color.g), channel(draw.color.b));
   SDL_SetTextureAlphaMod(picture->texture, channel(alpha));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Renderer.hpp"
+#include "engine/ScaleQuality.hpp"
 #include "engine/sdl/TextPainter.hpp"
 #include "engine/sdl/TextureCache.hpp"
 
@@ -18,6 +19,8 @@ class SdlRenderer : public Renderer {
 
   // Output pixels per layout unit and whether a focused field's caret is in its visible half.
   void setFrame(float pixelScale, bool caretVisible);
+  // How pictures drawn at another size or turned are filtered, from the next picture on.
+  void setScaleQuality(ScaleQuality quality) { quality_ = quality; }
 
   void begin() override;
   void image(const ImageDraw& draw) override;
@@ -39,6 +42,7 @@ class SdlRenderer : public Renderer {
   float pixelScale_ = 1;
   bool caretVisible_ = true;
   bool software_ = false;
+  ScaleQuality quality_ = ScaleQuality::Linear;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -51,23 +51,31 @@ bool TextureCache::load(Entry& entry, int pixelWidth, int pixelHeight) {
   return true;
 }
 
-const TextureCache::Picture* TextureCache::exactCopy(Entry& entry, int pixelWidth, int pixelHeight) {
+const TextureCache::Picture* TextureCache::exactCopy(Entry& entry, int pixelWidth, int pixelHeight,
+                                                    ScaleQuality quality) {
   if (pixelWidth == entry.picture.width && pixelHeight == entry.picture.height) return &entry.picture;
-  for (auto& [picture, texture] : entry.exact) {
-    if (picture.width == pixelWidth && picture.height == pixelHeight) return &picture;
+  for (auto& copy : entry.exact) {
+    if (copy.picture.width == pixelWidth && copy.picture.height == pixelHeight && copy.quality == quality) {
+      return &copy.picture;
+    }
   }
   if (!entry.raster || entry.exact.size() >= kMostExactSizes) return nullptr;
   SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!sized || SDL_SoftStretchLinear(entry.raster.get(), nullptr, sized.get(), nullptr) != 0) return nullptr;
+  if (!sized) return nullptr;
+  const int stretched = quality == ScaleQuality::Nearest
+                            ? SDL_SoftStretch(entry.raster.get(), nullptr, sized.get(), nullptr)
+                            : SDL_SoftStretchLinear(entry.raster.get(), nullptr, sized.get(), nullptr);
+  if (stretched != 0) return nullptr;
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, sized.get()));
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_Texture* raw = texture.get();
-  entry.exact.emplace_back(Picture{raw, pixelWidth, pixelHeight}, std::move(texture));
-  return &entry.exact.back().first;
+  entry.exact.push_back({Picture{raw, pixelWidth, pixelHeight}, quality, std::move(texture)});
+  return &entry.exact.back().picture;
 }
 
-const TextureCache::Picture* TextureCache::picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit) {
+const TextureCache::Picture* TextureCache::picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit,
+                                                  ScaleQuality quality) {
   pixelWidth = std::clamp(pixelWidth, 1, kLargestSide);
   pixelHeight = std::clamp(pixelHeight, 1, kLargestSide);
   auto it = entries_.find(std::string(path));
@@ -95,7 +103,7 @@ const TextureCache::Picture* TextureCache::picture(std::string_view path, int pi
   Entry& entry = it->second;
   if (!entry.texture) return nullptr;
   if (fit == Fit::Exact) {
-    if (const Picture* exact = exactCopy(entry, pixelWidth, pixelHeight)) return exact;
+    if (const Picture* exact = exactCopy(entry, pixelWidth, pixelHeight, quality)) return exact;
   }
   return &entry.picture;
 }

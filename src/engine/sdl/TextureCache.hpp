@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Resources.hpp"
+#include "engine/ScaleQuality.hpp"
 #include "engine/sdl/SdlHandles.hpp"
 
 #include <string>
@@ -28,8 +29,10 @@ class TextureCache {
     int height;
   };
   enum class Fit { Stretch, Exact };
-  // Null for a missing picture. Exact: a copy of exactly that size when one can be kept.
-  const Picture* picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit = Fit::Stretch);
+  // Null for a missing picture. Exact: a copy of exactly that size when one can be kept, resampled
+  // with `quality`.
+  const Picture* picture(std::string_view path, int pixelWidth, int pixelHeight, Fit fit = Fit::Stretch,
+                         ScaleQuality quality = ScaleQuality::Linear);
   // A white pixel: plain rectangles are it, stretched and tinted.
   SDL_Texture* white() const { return white_.get(); }
   std::size_t size() const { return entries_.size(); }
@@ -44,9 +47,14 @@ class TextureCache {
     bool svg = false;
     std::filesystem::path file;
     SurfacePtr raster;  // the decoded picture, kept to make exact-size copies from
-    std::vector<std::pair<Picture, TexturePtr>> exact;
+    struct Copy {
+      Picture picture;
+      ScaleQuality quality;
+      TexturePtr texture;
+    };
+    std::vector<Copy> exact;
   };
-  const Picture* exactCopy(Entry& entry, int pixelWidth, int pixelHeight);
+  const Picture* exactCopy(Entry& entry, int pixelWidth, int pixelHeight, ScaleQuality quality);
   bool load(Entry& entry, int pixelWidth, int pixelHeight);
 
   SDL_Renderer* renderer_;
