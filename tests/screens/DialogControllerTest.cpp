@@ -5,6 +5,7 @@
 #include "screens/panels/DialogController.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "stores/LandDialogStore.hpp"
+#include "stores/NameCharacterStore.hpp"
 #include "stores/PVEDialogStore.hpp"
 #include "stores/RankUserStore.hpp"
 #include "stores/RewardDialogStore.hpp"
@@ -125,6 +126,20 @@ TEST_F(DialogControllerTest, TheChangeNameDialogClosesOnTheScreenThatCarriesIt) 
     }
   }
   scene.clear();
+}
+
+// The land and arena screens carry panels with error dialogs of their own by the same name: a failed
+// rename shows in the screen's own error dialog, not in a closed panel's.
+TEST_F(DialogControllerTest, OnTheLandAndArenaScreensARenameFailureShowsTheScreensOwnErrorDialog) {
+  routeFailure("character/name-update", "taken");
+  for (const char* scene : {"Land", "PVE"}) {
+    ASSERT_TRUE(engine_->scenes().loadNow(scene));
+    run("frames 1");
+    store<NameCharacterStore>().changeNameCharacter("W-1", "Rowan", true);
+    ASSERT_TRUE(frameUntil([&] { return visible("/Canvas/dialogError"); })) << scene;
+    EXPECT_EQ(store<NameCharacterStore>().State.Message.get(), "") << scene;
+    EXPECT_FALSE(visible("/Canvas/loading")) << scene;
+  }
 }
 
 TEST_F(DialogControllerTest, APanelNamedInTheLayoutClosesOnItsBackdropAndItsCloseButtonAndOpensAgain) {
