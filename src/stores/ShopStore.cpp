@@ -99,4 +99,21 @@ void ShopStore::deleteFaviroteProduct(int id) {
                 "ShopStore.deleteFaviroteProduct");
 }
 
+void ShopStore::forgetListOutcome() { state_.Success = std::nullopt; }
+void ShopStore::clearBuyFailureText() { shopBuyState_.Message = ""; }
+void ShopStore::clearSellFailureText() { shopSellState_.Message = ""; }
+void ShopStore::clearDetailFailureText() { shopDetailItemState_.Message = ""; }
+void ShopStore::clearFavoriteFailureText() { shopFavoriteState_.Message = ""; }
+void ShopStore::clearUnFavoriteFailureText() { shopUnFavoriteState_.Message = ""; }
+
+void ShopStore::forgetFavorite() {
+  shopFavoriteState_.SuccessFavorite = std::nullopt;
+  shopFavoriteState_.ItemId = -1;
+}
+
+void ShopStore::forgetUnFavorite() {
+  shopUnFavoriteState_.SuccessUnFavorite = std::nullopt;
+  shopUnFavoriteState_.ItemId = -1;
+}
+
 }  // namespace ff

@@ -62,6 +62,19 @@ class ShopStore {
   void setFaviroteProduct(int id);
   void deleteFaviroteProduct(int id);
 
+  // What a panel hands back once it has taken an outcome in, so the same outcome is not taken in
+  // twice: the list's outcome is emptied after its rows are built; a failure text is emptied after
+  // it was shown; a favourite change is forgotten (no outcome, ItemId -1) after it was applied.
+  void forgetListOutcome();
+  void clearBuyFailureText();
+  // Empties the failure text of a sale once a panel has shown it.
+  void clearSellFailureText();
+  void clearDetailFailureText();
+  void clearFavoriteFailureText();
+  void clearUnFavoriteFailureText();
+  void forgetFavorite();
+  void forgetUnFavorite();
+
   const ShopState& State = state_;
   const ff::ShopBuyState& ShopBuyState = shopBuyState_;
   const ff::ShopSellState& ShopSellState = shopSellState_;
