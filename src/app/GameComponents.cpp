@@ -18,6 +18,7 @@
 #include "screens/panels/PauseDialogController.hpp"
 #include "screens/panels/ProfileDialogController.hpp"
 #include "screens/panels/SettingDialogController.hpp"
+#include "screens/panels/ShopDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
 #include "screens/panels/UpgradeLevelUserController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
@@ -164,6 +165,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<PauseDialogController>(registry, container, "PauseDialogController");
   add<ProfileDialogController>(registry, container, "ProfileDialogController");
   add<UpgradeLevelUserController>(registry, container, "UpgradeLevelUserController");
+  add<ShopDialogController>(registry, container, "ShopDialogController");
 }
 
 }  // namespace ff
