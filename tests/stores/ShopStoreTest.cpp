@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 namespace ff {
 namespace {
 
@@ -137,6 +139,59 @@ TEST_F(ShopStoreTest, ANullRecordAsksWithTheDefaults) {
   finish();
   EXPECT_EQ(server.last().target, "/api/shop/search?page=1&pageSize=200");
   EXPECT_EQ(shop.State.Success.peek(), true);
+}
+
+// What the shop panel hands back: each operation empties its own state's text or outcome and
+// leaves the rest as the action wrote it.
+TEST_F(ShopStoreTest, ThePanelOperationsForgetWhatThePanelTookIn) {
+  server.answerJson(R"({"success":0,"code":400,"message":"no","data":null})");
+  shop.buyProduct(40, 1);
+  shop.sellProduct(40, 1);
+  shop.getShopItemDetail(4);
+  shop.setFaviroteProduct(40);
+  shop.deleteFaviroteProduct(40);
+  finish();
+  struct Case {
+    const char* what;
+    std::function<void()> operation;
+    const reactive::Observable<std::string>& message;
+    std::function<bool()> outcomeKept;
+  };
+  const Case cases[] = {
+      {"buy", [&] { shop.clearBuyFailureText(); }, shop.ShopBuyState.Message,
+       [&] { return shop.ShopBuyState.SuccessBuy.peek() == false; }},
+      {"sell", [&] { shop.clearSellFailureText(); }, shop.ShopSellState.Message,
+       [&] { return shop.ShopSellState.SuccessSell.peek() == false; }},
+      {"detail", [&] { shop.clearDetailFailureText(); }, shop.ShopDetailItemState.Message,
+       [&] { return shop.ShopDetailItemState.Success.peek() == false; }},
+      {"favourite", [&] { shop.clearFavoriteFailureText(); }, shop.ShopFavoriteState.Message,
+       [&] { return shop.ShopFavoriteState.SuccessFavorite.peek() == false; }},
+      {"unfavourite", [&] { shop.clearUnFavoriteFailureText(); }, shop.ShopUnFavoriteState.Message,
+       [&] { return shop.ShopUnFavoriteState.SuccessUnFavorite.peek() == false; }},
+  };
+  // Each case's text is still there when its turn comes: the operations before it left it alone.
+  for (const Case& c : cases) {
+    ASSERT_NE(c.message.peek(), "") << c.what;
+    c.operation();
+    EXPECT_EQ(c.message.peek(), "") << c.what;
+    EXPECT_TRUE(c.outcomeKept()) << c.what;
+  }
+
+  server.answerJson(std::string(R"({"success":1,"data":)") + kPage + "}");
+  shop.getShop(std::make_shared<FilterAndSortShop>(), true);
+  shop.setFaviroteProduct(40);
+  shop.deleteFaviroteProduct(50);
+  finish();
+  shop.forgetListOutcome();
+  EXPECT_EQ(shop.State.Success.peek(), std::nullopt);
+  EXPECT_EQ(rows(*shop.State.ProductModels.peek()), "4/40 5/50 ");  // the rows stay
+  shop.forgetFavorite();
+  EXPECT_EQ(shop.ShopFavoriteState.SuccessFavorite.peek(), std::nullopt);
+  EXPECT_EQ(shop.ShopFavoriteState.ItemId.peek(), -1);
+  EXPECT_EQ(shop.ShopUnFavoriteState.ItemId.peek(), 50);  // not the other one
+  shop.forgetUnFavorite();
+  EXPECT_EQ(shop.ShopUnFavoriteState.SuccessUnFavorite.peek(), std::nullopt);
+  EXPECT_EQ(shop.ShopUnFavoriteState.ItemId.peek(), -1);
 }
 
 TEST_F(ShopStoreTest, InitialValues) {

@@ -47,6 +47,8 @@ void ShopProductList::clear() {
 
 void ShopProductList::addRow(const Ref<ProductModel>& product) {
   engine::GameObject& row = origin_->scene().instantiate(*origin_, parent_.get());
+  // Named after what it is, not after the template's field.
+  row.setName(std::string(kRowName));
   row.setActive(true);
   screens::requireChild<engine::Text>(row, "Name", "Name")->setText(product->itemName);
   screens::requireChild<engine::Text>(row, "Coin_Buy_Value", "Coin_Buy_Value")

@@ -17,6 +17,7 @@ namespace ff {
 // since the panel changes their favourite flag as the wish list changes.
 class ShopProductList {
  public:
+  static constexpr std::string_view kRowName = "ShopItem";
   static constexpr std::string_view kStarActive = "Sprites/Icon_Star_Active";
   static constexpr std::string_view kStarDisable = "Sprites/Icon_Star_Disable";
   // What a row shows for an item code that has no picture of its own.
