@@ -1,19 +1,15 @@
+#include "SubscriptionWatch.hpp"
 #include "app/Client.hpp"
 #include "app/Settings.hpp"
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Text.hpp"
 #include "log/Log.hpp"
 #include "stores/InventoryStore.hpp"
 #include "support/DevServer.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -24,30 +20,6 @@ namespace ff::test {
 namespace {
 
 #ifdef FF_FARMFIGHT_SERVER
-// Counts the push channel's confirmed subscriptions to the player's topic, from the debug lines the
-// client writes on the MQTT library's threads; error lines still go to standard error.
-class Subscriptions {
- public:
-  Subscriptions() {
-    count() = 0;
-    log::setSink([](log::Level level, std::string_view text) {
-      if (text.rfind("The MQTT client subscribed to topic: users/", 0) == 0) ++count();
-      if (level == log::Level::Error) std::fprintf(stderr, "ERROR %.*s\n", static_cast<int>(text.size()), text.data());
-    });
-  }
-  ~Subscriptions() {
-    log::setSink(nullptr);
-    log::setLevel(log::Level::Info);
-  }
-  int confirmed() const { return count(); }
-
- private:
-  static std::atomic<int>& count() {
-    static std::atomic<int> value{0};  // the sink is a plain function
-    return value;
-  }
-};
-
 // How many of `itemCode` the client's inventory holds.
 std::optional<int> held(InventoryStore& inventory, const std::string& itemCode) {
   const auto& stacks = inventory.State.ListInventory.peek();
@@ -65,7 +37,7 @@ std::optional<int> held(InventoryStore& inventory, const std::string& itemCode) 
 // two more bags in the inventory, both brought back by the server's pushes.
 TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
   DevServer server;
-  Subscriptions subscriptions;
+  SubscriptionWatch subscriptions;
   const auto folder = std::filesystem::temp_directory_path() / ("ff-shop-e2e-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   struct RemovedAtTheEnd {
@@ -97,7 +69,10 @@ TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+  // The loading screen asked for the inventory and waited for no answer.
   InventoryStore& inventory = client.container().get<InventoryStore>();
+  const auto read = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!held(inventory, "HAT_GIONG") && std::chrono::steady_clock::now() < read) run("frames 1");
   const std::optional<int> before = held(inventory, "HAT_GIONG");
   ASSERT_TRUE(before.has_value()) << "the loading screen read no inventory";
 
