@@ -46,4 +46,9 @@ void FriendExtendStore::rejectFriendExtend(int id) {
                 "FriendExtendStore.rejectFriendExtend");
 }
 
+void FriendExtendStore::clearFriendListFailureText() { friendListState_.Message = ""; }
+void FriendExtendStore::clearFriendRequestFailureText() { friendRequetListState_.Message = ""; }
+void FriendExtendStore::clearAcceptFailureText() { friendAcceptState_.Message = ""; }
+void FriendExtendStore::clearRejectFailureText() { friendRejectState_.Message = ""; }
+
 }  // namespace ff

@@ -43,6 +43,12 @@ class FriendExtendStore {
   // `id` is the request's Friend.id, sent as decimal text.
   void acceptFriendExtend(int id);
   void rejectFriendExtend(int id);
+  // Empty the failure text of one state object once a screen has shown it, so the same failure
+  // is not shown twice.
+  void clearFriendListFailureText();
+  void clearFriendRequestFailureText();
+  void clearAcceptFailureText();
+  void clearRejectFailureText();
 
   const ff::FriendListState& FriendListState = friendListState_;
   const ff::FriendRequetListState& FriendRequetListState = friendRequetListState_;

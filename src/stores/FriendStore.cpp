@@ -14,4 +14,6 @@ void FriendStore::getFriend(bool loading) {
                 [this](const Ref<Friends>& friends) { state_.Friends = friends; }, "FriendStore.getFriend");
 }
 
+void FriendStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

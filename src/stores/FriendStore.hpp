@@ -24,6 +24,8 @@ class FriendStore {
   FriendStore& operator=(const FriendStore&) = delete;
 
   void getFriend(bool loading);
+  // Empties the failure text once a screen has shown it, so the same failure is not shown twice.
+  void clearFailureText();
 
   const FriendState& State = state_;
 
