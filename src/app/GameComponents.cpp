@@ -5,6 +5,8 @@
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
 #include "screens/CarriedPanels.hpp"
+#include "screens/ExtendFriendController.hpp"
+#include "screens/FriendController.hpp"
 #include "screens/HomeController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
@@ -151,6 +153,8 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
                       });
   add<HomeController>(registry, container, "HomeController");
   add<CarriedPanels>(registry, container, "CarriedPanels");
+  add<FriendController>(registry, container, "FriendController");
+  add<ExtendFriendController>(registry, container, "ExtendFriendController");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.
   add<DialogController>(registry, container, "DialogController");
