@@ -53,6 +53,9 @@ void ExtendFriendController::onEnable() {
   clicks_.add(tabFriend_, [this] { TabFriendClick(); });
   clicks_.add(tabFriendRequest_, [this] { TabFriendRequestClick(); });
   createReactions();
+  // The panel opens on the friends tab: the rows the first runs drew from lists read before it
+  // (the requests among them) make way for the friends it reads now.
+  clearContent();
   store_->getFriendExtend(true);
 }
 
@@ -62,6 +65,12 @@ void ExtendFriendController::createReactions() {
   // Every reaction is registered on its state object's lifetime and on this panel's, so none runs
   // after the panel's widgets are gone. None has an error handler: the core logs an error inside
   // one with the reaction's name.
+  //
+  // No action of the store resets its outcome when it starts, so while a read or an answer runs
+  // the success of the one before is still there. Each reaction acts on a success once its call
+  // has ended: rows built from the previous list while the next one loads would stand when that
+  // one comes back empty, and requests read while an answer is still on its way could bring the
+  // answered request back.
   const FriendListState& friends = store_->FriendListState;
   reactive::reaction(
       friends.Lifetime(), lifetime(),
@@ -73,7 +82,7 @@ void ExtendFriendController::createReactions() {
         if (outcome == false) {
           ShowDialogError(friends.Message.get());
           store_->clearFriendListFailureText();
-        } else if (outcome == true) {
+        } else if (outcome == true && !loading) {
           const Friends& list = friends.ListFriend.get();
           if (!list || list->empty()) return;  // an empty answer keeps the rows shown before
           log::debugf("friend1 {}", summary(friends));
@@ -87,6 +96,7 @@ void ExtendFriendController::createReactions() {
       {requests.Lifetime(), requests.Loading, requests.Success, requests.Message}, lifetime(), outcome_,
       "friendExtendState",
       [this, &requests] {
+        if (requests.Loading.get()) return;
         const Friends& list = requests.ListFriendRequest.get();
         if (!list || list->empty()) return;
         log::debugf("friendrequet1 FriendRequetListState: {} requests", list->size());
@@ -94,15 +104,13 @@ void ExtendFriendController::createReactions() {
       },
       [this] { store_->clearFriendRequestFailureText(); });
 
-  // An answer to a request clears the rows and reads the requests again once it has arrived.
-  // Neither state is reset when the next answer starts, so the success of the previous answer is
-  // still there while it runs: acting on it then would read the requests before the server has
-  // taken the answer in, and a list read that late could bring the answered request back.
+  // An answer to a request clears the rows at once and reads the requests again. The outcome an
+  // earlier panel left is not this panel's answer, so the first runs leave it alone.
   const FriendAcceptState& accept = store_->FriendAcceptState;
   screens::watchOutcome(
       {accept.Lifetime(), accept.Loading, accept.Success, accept.Message}, lifetime(), outcome_, "friendAcceptState",
       [this, &accept] {
-        if (accept.Loading.get()) return;
+        if (!answersWatched_ || accept.Loading.get()) return;
         clearContent();
         store_->getFriendExtendRequest();
       },
@@ -111,11 +119,12 @@ void ExtendFriendController::createReactions() {
   screens::watchOutcome(
       {reject.Lifetime(), reject.Loading, reject.Success, reject.Message}, lifetime(), outcome_, "friendRejectState",
       [this, &reject] {
-        if (reject.Loading.get()) return;
+        if (!answersWatched_ || reject.Loading.get()) return;
         clearContent();
         store_->getFriendExtendRequest();
       },
       [this] { store_->clearRejectFailureText(); });
+  answersWatched_ = true;
 }
 
 // Tabs.

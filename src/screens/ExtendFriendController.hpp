@@ -84,6 +84,7 @@ class ExtendFriendController final : public engine::Behaviour {
   screens::RowList rows_;
   Friends shownFriends_;  // the list the friend rows were built from, for Document(index)
   ClickSubscriptions clicks_;
+  bool answersWatched_ = false;  // the answer reactions have had their first run
   bool started_ = false;
 };
 

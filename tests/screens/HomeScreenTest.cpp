@@ -236,7 +236,7 @@ TEST_F(HomeScreenTest, LeavingForAnotherSceneClosesEveryHomePanelForTheNextVisit
   EXPECT_FALSE(visible("dialogProfile"));
   EXPECT_FALSE(visible("optionMenu"));
   run("tap FeatureButton1");
-  EXPECT_TRUE(visible("dialogFeature"));
+  EXPECT_TRUE(visible("/HomeScreen/dialogFeature"));
 }
 
 // The error-level log lines written while it lives (from any thread).
