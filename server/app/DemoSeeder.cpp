@@ -1,6 +1,5 @@
 #include "app/DemoSeeder.hpp"
 
-#include "accounts/Tokens.hpp"
 #include "rules/Catalog.hpp"
 #include "rules/Weather.hpp"
 #include "store/Farms.hpp"
@@ -13,9 +12,16 @@ namespace ff::server {
 
 namespace {
 
-std::int64_t ensureUser(Connection& c, PasswordHasher& hasher, const std::string& name, std::int64_t now) {
-  if (auto user = Users::byName(c, name)) return user->id;
-  return Users::create(c, name, hasher.hash(Tokens::randomPassword(24)), now);
+// The demo's friends. They sign in with the demo password too, so that both sides of a friendship
+// can be played on a development server: one player answers a request the other sees.
+constexpr const char* kFriendNames[] = {"mira", "tomas", "kenji"};
+
+std::int64_t ensureUser(Connection& c, const std::string& name, const std::string& hash, std::int64_t now) {
+  if (auto user = Users::byName(c, name)) {
+    Users::setPassword(c, user->id, hash, now);
+    return user->id;
+  }
+  return Users::create(c, name, hash, now);
 }
 
 }  // namespace
@@ -26,6 +32,9 @@ bool DemoSeeder::seed(const std::string& password) {
   return db_.write([&](Connection& c) {
     if (auto existing = Users::byName(c, kUsername)) {
       Users::setPassword(c, existing->id, hash, now);
+      for (const char* name : kFriendNames) {
+        if (auto user = Users::byName(c, name)) Users::setPassword(c, user->id, hash, now);
+      }
       return false;
     }
     const std::int64_t demo = Users::create(c, kUsername, hash, now);
@@ -62,9 +71,9 @@ bool DemoSeeder::seed(const std::string& password) {
     }
 
     // Two friends and one request waiting for an answer.
-    const std::int64_t mira = ensureUser(c, hasher_, "mira", now);
-    const std::int64_t tomas = ensureUser(c, hasher_, "tomas", now);
-    const std::int64_t kenji = ensureUser(c, hasher_, "kenji", now);
+    const std::int64_t mira = ensureUser(c, kFriendNames[0], hash, now);
+    const std::int64_t tomas = ensureUser(c, kFriendNames[1], hash, now);
+    const std::int64_t kenji = ensureUser(c, kFriendNames[2], hash, now);
     Social::request(c, demo, mira, "ACCEPTED", now);
     Social::request(c, tomas, demo, "ACCEPTED", now);
     Social::request(c, kenji, demo, "PENDING", now);

@@ -1,4 +1,5 @@
 #include "TestSupport.hpp"
+#include "http/ApiError.hpp"
 #include "rules/Catalog.hpp"
 
 #include <fstream>
@@ -40,16 +41,27 @@ TEST(Persistence, TheProgramSeedsTheDemoAndStopsCleanly) {
   const int port = freePort();
   const std::string out = dir.file("out.txt");
   const std::string binary = std::string(FF_BINARY_DIR) + "/server/farmfight-server";
-  std::vector<std::string> argv{binary,          "--listen",        "127.0.0.1:" + std::to_string(port),
-                                "--db",          dir.file("g.db"), "--no-mqtt",
-                                "--seed-demo",   "--demo-password", "demo-pass",
-                                "--password-cost", "min"};
   for (int run = 0; run < 2; ++run) {
+    // The second run is given another password, which the demo and its friends then sign in with.
+    const std::string password = run == 0 ? "demo-pass" : "demo-pass-2";
+    const std::vector<std::string> argv{binary,          "--listen",        "127.0.0.1:" + std::to_string(port),
+                                        "--db",          dir.file("g.db"), "--no-mqtt",
+                                        "--seed-demo",   "--demo-password", password,
+                                        "--password-cost", "min"};
     ChildProcess server(argv, out);
     for (int i = 0; i < 200 && !portOpen(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ApiClient client(port);
-    auto login = ok<LoginData>(client.post("auth/login", Parameters{{"username", "demo"}, {"password", "demo-pass"}}));
+    auto login = ok<LoginData>(client.post("auth/login", Parameters{{"username", "demo"}, {"password", password}}));
     ASSERT_TRUE(login);
+    for (const char* name : {"mira", "tomas", "kenji"}) {
+      ApiClient friendClient(port);
+      const auto signedIn = friendClient.post("auth/login", Parameters{{"username", name}, {"password", password}});
+      EXPECT_TRUE(ok<LoginData>(signedIn)) << "run " << run << ": " << name;
+      if (run == 1) {
+        const auto old = friendClient.post("auth/login", Parameters{{"username", name}, {"password", "demo-pass"}});
+        EXPECT_EQ(refusal(old), code::kBadCredentials) << name;
+      }
+    }
     client.setToken(login->accessToken);
     auto warriors = ok<std::vector<Ref<WarriorModel>>>(client.get("character/user"));
     ASSERT_EQ(warriors->size(), 2u) << "run " << run << ": seeded once, not twice";
@@ -71,7 +83,7 @@ TEST(Persistence, TheProgramSeedsTheDemoAndStopsCleanly) {
     std::stringstream text;
     text << printed.rdbuf();
     EXPECT_NE(text.str().find("listening on http://127.0.0.1:" + std::to_string(port) + "/api/"), std::string::npos);
-    EXPECT_NE(text.str().find("password \"demo-pass\""), std::string::npos);
+    EXPECT_NE(text.str().find("password \"" + password + "\""), std::string::npos);
   }
   // A broker that does not answer keeps the server starting; a stop signal still ends it at once.
   const std::string admin = dir.file("admin.credentials");
