@@ -53,7 +53,6 @@ class ExtendFriendController final : public engine::Behaviour {
   void clearContent();
   void ShowDialogError(const std::string& message);
 
-  std::size_t rowCount() const { return rows_.size(); }
 
  protected:
   void onEnable() override;
