@@ -27,4 +27,11 @@ async::Task<void> BattleStore::BattleAll(int characterId) {
       [&](const Ref<BattleAllModel>& result) { battleAllState_.battleAllModel = result; }, "BattleStore.BattleAll");
 }
 
+void BattleStore::forgetOneOutcome() { state_.Success = std::nullopt; }
+void BattleStore::forgetAllOutcome() { battleAllState_.Success = std::nullopt; }
+void BattleStore::clearFailureText() { state_.Message = ""; }
+void BattleStore::clearAllFailureText() { battleAllState_.Message = ""; }
+void BattleStore::forgetBattleOne() { state_.battleOneModel = nullptr; }
+void BattleStore::forgetBattleAll() { battleAllState_.battleAllModel = nullptr; }
+
 }  // namespace ff

@@ -33,6 +33,16 @@ class BattleStore {
   async::Task<void> BattleOne(int characterId);
   async::Task<void> BattleAll(int characterId);
 
+  // What the combat screen does with a result once it has taken it: the outcome goes back to
+  // empty, so the screen's reaction plays a result once; a failure text is emptied once shown, so
+  // it is not shown twice; the result itself is forgotten once the result dialog has shown it.
+  void forgetOneOutcome();
+  void forgetAllOutcome();
+  void clearFailureText();
+  void clearAllFailureText();
+  void forgetBattleOne();
+  void forgetBattleAll();
+
   const BattleOneState& State = state_;
   const ff::BattleAllState& BattleAllState = battleAllState_;
 

@@ -75,6 +75,10 @@ void WarriorStore::clearSelectionFailureText() { warriorSelectDefaultState_.Mess
 
 void WarriorStore::forgetSelection() { warriorSelectDefaultState_.Success = std::nullopt; }
 
+void WarriorStore::clearRechargeFailureText() { rechargeWarriorState_.Message = ""; }
+
+void WarriorStore::forgetRecharge() { rechargeWarriorState_.RechargeWarrior = nullptr; }
+
 std::optional<std::size_t> WarriorStore::renameInList(const std::string& uniqueNumber, const std::string& heroName) {
   const Ref<std::vector<Ref<WarriorModel>>>& list = state_.ListWarrior.peek();
   if (!list) return std::nullopt;

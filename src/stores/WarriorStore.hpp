@@ -65,6 +65,10 @@ class WarriorStore {
   // rename changes nothing else, so the roster is not read again and no list is rebuilt. The
   // warrior's position in the roster, or nothing when the roster has no such warrior.
   std::optional<std::size_t> renameInList(const std::string& uniqueNumber, const std::string& heroName);
+  // The out-of-energy dialog's: a recharge's failure text once shown, and the recharged warrior
+  // once it has been taken into the main warrior (so it is taken once).
+  void clearRechargeFailureText();
+  void forgetRecharge();
 
   const WarriorState& State = state_;
   const ff::WarriorDetailState& WarriorDetailState = warriorDetailState_;
