@@ -5,11 +5,15 @@
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
 #include "screens/CarriedPanels.hpp"
+#include "screens/CharacterCommonController.hpp"
+#include "screens/CombatController.hpp"
 #include "screens/ExtendFriendController.hpp"
 #include "screens/FriendController.hpp"
 #include "screens/HomeController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
+#include "screens/MonsterCommonController.hpp"
+#include "screens/PVEController.hpp"
 #include "screens/RunLongReactions.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
@@ -20,6 +24,8 @@
 #include "screens/panels/PauseDialogController.hpp"
 #include "screens/panels/ProfileDialogController.hpp"
 #include "screens/panels/SettingDialogController.hpp"
+#include "screens/panels/MatchController.hpp"
+#include "screens/panels/OutOfEnergyDialogController.hpp"
 #include "screens/panels/ShopDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
 #include "screens/panels/UpgradeLevelUserController.hpp"
@@ -55,10 +61,13 @@
 #include "stores/WarriorStore.hpp"
 #include "stores/LoginStore.hpp"
 #include "stores/SoundStore.hpp"
+#include "widgets/AnimatorLooks.hpp"
 #include "widgets/AudioManager.hpp"
 #include "widgets/BarControl.hpp"
 #include "widgets/BlockDoubleClick.hpp"
 #include "widgets/ChangeButtonSprite.hpp"
+#include "widgets/Dice.hpp"
+#include "widgets/DiceLook3D.hpp"
 #include "widgets/FadeEffect.hpp"
 #include "widgets/LoadingBar.hpp"
 #include "widgets/SoundButton.hpp"
@@ -101,6 +110,9 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<SoundButton>(registry, container, "SoundButton");
   add<effrota>(registry, container, "effrota");
   add<BlockDoubleClick>(registry, container, "BlockDoubleClick");
+  add<Dice>(registry, container, "Dice");
+  add<DiceLook3D>(registry, container, "DiceLook3D");
+  add<AnimatorLooks>(registry, container, "AnimatorLooks");
 
   // The main-thread dispatcher's object.
   add<SyncContext>(registry, container, "SyncContext");
@@ -155,6 +167,10 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<CarriedPanels>(registry, container, "CarriedPanels");
   add<FriendController>(registry, container, "FriendController");
   add<ExtendFriendController>(registry, container, "ExtendFriendController");
+  add<PVEController>(registry, container, "PVEController");
+  add<CombatController>(registry, container, "CombatController");
+  add<CharacterCommonController>(registry, container, "CharacterCommonController");
+  add<MonsterCommonController>(registry, container, "MonsterCommonController");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.
   add<DialogController>(registry, container, "DialogController");
@@ -170,6 +186,8 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<ProfileDialogController>(registry, container, "ProfileDialogController");
   add<UpgradeLevelUserController>(registry, container, "UpgradeLevelUserController");
   add<ShopDialogController>(registry, container, "ShopDialogController");
+  add<OutOfEnergyDialogController>(registry, container, "OutOfEnergyDialogController");
+  add<MatchController>(registry, container, "MatchController");
 }
 
 }  // namespace ff
