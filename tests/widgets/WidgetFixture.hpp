@@ -3,9 +3,12 @@
 #include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "widgets/AnimatorLooks.hpp"
 #include "widgets/AudioManager.hpp"
 #include "widgets/BarControl.hpp"
 #include "widgets/ChangeButtonSprite.hpp"
+#include "widgets/Dice.hpp"
+#include "widgets/DiceLook3D.hpp"
 #include "widgets/FadeEffect.hpp"
 #include "widgets/LoadingBar.hpp"
 #include "widgets/SoundButton.hpp"
@@ -73,6 +76,9 @@ class WidgetFixture : public ::testing::Test {
     registry.add<FadeEffect>("FadeEffect");
     registry.add<SoundButton>("SoundButton");
     registry.add<effrota>("effrota");
+    registry.add<Dice>("Dice");
+    registry.add<DiceLook3D>("DiceLook3D");
+    registry.add<AnimatorLooks>("AnimatorLooks");
     ASSERT_TRUE(engine_->scenes().loadNow("Screen"));
     engine_->runFrame();
   }
