@@ -12,7 +12,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace ff {
+namespace {
+
+// A due time within this of the clock counts as come (the frames' sum of 1/60 s rounds).
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
 
 Dice::Dice() { loadFaces(); }
 
@@ -47,12 +55,17 @@ void Dice::RunRollTheDice(int face) {
 async::Task<void> Dice::roll(int face) {
   rolling_ = true;
   engine::Random& random = scene().engine().random();
+  // Each face's time is counted from the start of the roll, so the waits do not drift by a frame
+  // each and the roll ends 3.3 seconds after it began.
+  async::Executor& clock = async::Executor::main();
+  const double start = clock.now();
+  auto until = [&clock](double due) { return async::delay(std::max(0.0, due - clock.now() - kTimeSlack)); };
   for (int i = 0; i < kRandomFaces; ++i) {
     lastRandomFace_ = random.range(1, 6);  // faces 1 to 5: a six shows only when it was rolled
     show(lastRandomFace_);
-    co_await async::delay(kFaceSeconds);
+    co_await until(start + (i + 1) * kFaceSeconds);
   }
-  co_await async::delay(kFaceSeconds);
+  co_await until(start + (kRandomFaces + 1) * kFaceSeconds);
   if (face >= 1 && face <= 6) show(face);
   rolling_ = false;
   log::debugf("Dice {}: last random face {}", gameObject().name(), lastRandomFace_);
