@@ -166,6 +166,7 @@ TEST_F(ArenaScreenTest, YesRechargesTheWarriorItWasOpenedForOnceAndClosesTheDial
   }
   run("tap buttonPlay");
   EXPECT_EQ(object("buttonYes").getComponent<engine::Button>()->listenerCount(), 1u);
+  EXPECT_EQ(text("numberEnergy"), "5/5");
   run("tap buttonYes");
   ASSERT_TRUE(frameUntil([&] { return store<CharacterMainStore>().State.Warrior.get()->energy == 12; }));
   run("frames 1");

@@ -48,6 +48,8 @@ void OutOfEnergyDialogController::onDestroy() {
 void OutOfEnergyDialogController::bindYesToMainWarrior() {
   const Ref<WarriorModel> main = characterMainStore_->State.Warrior.peek();
   if (!main) return;
+  // The energy the dialog is about, until a recharge shows the new one.
+  numberEnergy_->setText(fmt::format("{}/{}", main->usedEnergy, main->energy));
   if (main->uniqueNumber != lastUniqueNumber_) {
     // Bound to another warrior: that binding goes.
     if (yesListener_) buttonYes_->removeListener(*yesListener_);
