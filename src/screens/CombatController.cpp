@@ -313,8 +313,20 @@ void CombatController::playOutcome(int difference) {
   if (difference == 0) return;
   const bool victory = difference > 0;
   if (AudioManager* audio = audioManager_.get()) audio->PlaySFXSource(victory ? audio->soundWinPVE : audio->soundLosePVE);
-  if (CharacterCommonController* figure = current_.get()) victory ? figure->Victory() : figure->Lose();
-  if (MonsterCommonController* monster = currentMonster_.get()) victory ? monster->Lose() : monster->Victory();
+  if (CharacterCommonController* figure = current_.get()) {
+    if (victory) {
+      figure->Victory();
+    } else {
+      figure->Lose();
+    }
+  }
+  if (MonsterCommonController* monster = currentMonster_.get()) {
+    if (victory) {
+      monster->Lose();
+    } else {
+      monster->Victory();
+    }
+  }
 }
 
 void CombatController::DisplayResult() { resultDialog_->setActive(true); }
