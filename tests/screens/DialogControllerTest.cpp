@@ -132,13 +132,14 @@ TEST_F(DialogControllerTest, TheChangeNameDialogClosesOnTheScreenThatCarriesIt) 
 // rename shows in the screen's own error dialog, not in a closed panel's.
 TEST_F(DialogControllerTest, OnTheLandAndArenaScreensARenameFailureShowsTheScreensOwnErrorDialog) {
   routeFailure("character/name-update", "taken");
-  for (const char* scene : {"Land", "PVE"}) {
+  // Each screen by its root object.
+  for (const auto& [scene, root] : {std::pair{"Land", "/Canvas"}, std::pair{"PVE", "/PVEScreen"}}) {
     ASSERT_TRUE(engine_->scenes().loadNow(scene));
     run("frames 1");
     store<NameCharacterStore>().changeNameCharacter("W-1", "Rowan", true);
-    ASSERT_TRUE(frameUntil([&] { return visible("/Canvas/dialogError"); })) << scene;
+    ASSERT_TRUE(frameUntil([&] { return visible(std::string(root) + "/dialogError"); })) << scene;
     EXPECT_EQ(store<NameCharacterStore>().State.Message.get(), "") << scene;
-    EXPECT_FALSE(visible("/Canvas/loading")) << scene;
+    EXPECT_FALSE(visible(std::string(root) + "/loading")) << scene;
   }
 }
 
