@@ -103,7 +103,7 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
   EXPECT_EQ(page->data->front()->characterName, "Ember");
 
   // Back to the map, which shows the energy used; then every battle left at once.
-  ASSERT_EQ(c.send("tap buttonChooseLv"), ok);
+  ASSERT_EQ(c.send("tap resultDialog/buttonChooseLv"), ok);
   ASSERT_EQ(c.send("until scene PVE 10"), ok);
   ASSERT_EQ(c.send("until text energy 1/7 10"), ok) << c.send("dump energy");
   ASSERT_EQ(c.send("tap buttonPlay"), ok);
@@ -116,7 +116,7 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
   const std::optional<std::string> overall = shownResult(all);
   ASSERT_TRUE(overall) << all;
   EXPECT_TRUE(*overall == "win" || *overall == "draw") << "no battle loses keys on this server: " << all;
-  ASSERT_EQ(c.send("tap buttonRestartMatch"), ok);
+  ASSERT_EQ(c.send("tap resultDialog/buttonRestartMatch"), ok);
   history = api.Get("/api/battle/enemy/history?page=1&pageSize=100", bearer);
   ASSERT_TRUE(history);
   EXPECT_EQ(json::decode<HttpTransportResponse<DataHistoryMatch>>(history->body).Data->data->size(), 7u);

@@ -124,7 +124,7 @@ class CombatScreenTest : public ScreenFixture {
   }
   void closeResult() {
     ASSERT_TRUE(visible("resultDialog"));
-    run("tap buttonRestartMatch");
+    run("tap resultDialog/buttonRestartMatch");
     ASSERT_FALSE(visible("resultDialog"));
   }
 
@@ -390,7 +390,8 @@ TEST_F(CombatScreenTest, TheHeroTypeChoosesTheFigureAndTheLevelTheGround) {
 
 TEST_F(CombatScreenTest, TheResultDialogLeadsToTheMapOrHome) {
   route("battle/enemy/roll-all", battleAll({}));
-  for (const auto& [button, scene] : {std::pair{"buttonChooseLv", "PVE"}, std::pair{"buttonBackHome", "HomeScene"}}) {
+  for (const auto& [button, scene] :
+       {std::pair{"resultDialog/buttonChooseLv", "PVE"}, std::pair{"resultDialog/buttonBackHome", "HomeScene"}}) {
     open(warrior(0, 5));
     run("wait 1");
     fight("buttonSkipCombat", kRollAll);
