@@ -7,6 +7,7 @@
 #include "net/HttpTransportExcepton.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/HistoryMatchStore.hpp"
 #include "widgets/Dice.hpp"
 #include "widgets/DiceLook3D.hpp"
 
@@ -160,7 +161,7 @@ TEST_F(CombatScreenTest, OneBattleRollsTheServersDiceThenPlaysTheOutcomeThenOpen
   EXPECT_EQ(text("battleRound1"), "4/10");
   EXPECT_EQ(text("battleRound2"), "4/10");
   EXPECT_FALSE(store<BattleStore>().State.Success.get().has_value()) << "the outcome is taken once";
-  EXPECT_TRUE(frameUntil([&] { return requestsTo("/api/battle/enemy/history?page=1&pageSize=100") == 1; }));
+  EXPECT_TRUE(store<HistoryMatchStore>().State.Loading.get()) << "the history is read again at once";
 
   // The dice roll to the first three rounds; the outcome waits four seconds for them.
   run("wait 3.8");
@@ -201,6 +202,7 @@ TEST_F(CombatScreenTest, OneBattleRollsTheServersDiceThenPlaysTheOutcomeThenOpen
   EXPECT_EQ(sprite("resultDialog/characterImage"), "Sprites/Frame_Rare");
   EXPECT_EQ(sprite("characterAvatar"), "Sprites/Thumbnail_Warrior_Big_Rare");
   EXPECT_FALSE(store<BattleStore>().State.battleOneModel.get());
+  EXPECT_TRUE(frameUntil([&] { return requestsTo("/api/battle/enemy/history?page=1&pageSize=100") == 1; }));
 }
 
 TEST_F(CombatScreenTest, TheOutcomeFollowsTheSummedRollDifferencesWhateverTheServerSays) {
