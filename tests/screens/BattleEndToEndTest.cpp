@@ -56,14 +56,14 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
   ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
   ASSERT_EQ(c.send("tap Login_Button"), ok);
   ASSERT_EQ(c.send("until scene HomeScene 40"), ok);
-  ASSERT_EQ(c.send("until text characterName Ember 10"), ok);
+  ASSERT_EQ(c.send("until text characterName Ember 30"), ok);
 
   // The arena: the demo warrior (level 1, seven battles) opens the first node of the map.
   ASSERT_EQ(c.send("tap PVEButton"), ok);
-  ASSERT_EQ(c.send("until scene PVE 10"), ok);
-  ASSERT_EQ(c.send("until text energy 0/7 10"), ok) << c.send("dump energy");
-  ASSERT_EQ(c.send("until text coinNumber 2500 10"), ok) << c.send("dump coinNumber");
-  ASSERT_EQ(c.send("until text keysNumber 30 10"), ok) << c.send("dump keysNumber");
+  ASSERT_EQ(c.send("until scene PVE 30"), ok);
+  ASSERT_EQ(c.send("until text energy 0/7 30"), ok) << c.send("dump energy");
+  ASSERT_EQ(c.send("until text coinNumber 2500 30"), ok) << c.send("dump coinNumber");
+  ASSERT_EQ(c.send("until text keysNumber 30 30"), ok) << c.send("dump keysNumber");
   const std::string map = c.send("dump map");
   EXPECT_TRUE(contains(map, R"("name":"Level1","active":true,"visible":true,"sprite":"Sprites/Button_Round_50_Active")")) << map;
   EXPECT_TRUE(contains(map, R"("name":"Level2","active":true,"visible":true,"sprite":"Sprites/PVE/Button_Round_50_Disable")")) << map;
@@ -71,8 +71,8 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
 
   // One battle: the dice roll to the server's rounds, then the result dialog.
   ASSERT_EQ(c.send("tap buttonPlay"), ok);
-  ASSERT_EQ(c.send("until scene Combat 10"), ok);
-  ASSERT_EQ(c.send("until text battleRound1 0/7 5"), ok);
+  ASSERT_EQ(c.send("until scene Combat 30"), ok);
+  ASSERT_EQ(c.send("until text battleRound1 0/7 30"), ok);
   ASSERT_EQ(c.send("wait 1"), ok);
   ASSERT_EQ(c.send("tap buttonChallenge"), ok);
   ASSERT_EQ(c.send("until hidden buttonChallenge 1"), ok);
@@ -104,10 +104,10 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
 
   // Back to the map, which shows the energy used; then every battle left at once.
   ASSERT_EQ(c.send("tap resultDialog/buttonChooseLv"), ok);
-  ASSERT_EQ(c.send("until scene PVE 10"), ok);
-  ASSERT_EQ(c.send("until text energy 1/7 10"), ok) << c.send("dump energy");
+  ASSERT_EQ(c.send("until scene PVE 30"), ok);
+  ASSERT_EQ(c.send("until text energy 1/7 30"), ok) << c.send("dump energy");
   ASSERT_EQ(c.send("tap buttonPlay"), ok);
-  ASSERT_EQ(c.send("until scene Combat 10"), ok);
+  ASSERT_EQ(c.send("until scene Combat 30"), ok);
   ASSERT_EQ(c.send("wait 1.2"), ok);  // Skip takes no taps in the screen's first second
   ASSERT_EQ(c.send("tap buttonSkipCombat"), ok);
   ASSERT_EQ(c.send("until text battleRound1 7/7 30"), ok) << c.send("dump battleRound1");

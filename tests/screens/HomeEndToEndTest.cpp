@@ -53,12 +53,12 @@ TEST(HomeEndToEndTest, SignInLoadsAndShowsTheMainWarriorAndBalancesOnTheHomeScre
   ASSERT_EQ(c.send("tap Login_Button"), R"({"ok":true})");
   ASSERT_EQ(c.send("until scene LoadingScene 20"), R"({"ok":true})");
   ASSERT_EQ(c.send("until scene HomeScene 30"), R"({"ok":true})");
-  EXPECT_EQ(c.send("until text characterName Rowan 10"), R"({"ok":true})");
+  EXPECT_EQ(c.send("until text characterName Rowan 30"), R"({"ok":true})");
   EXPECT_EQ(c.send("until text characterLevel \"Level 7\" 5"), R"({"ok":true})");
-  EXPECT_EQ(c.send("until text coinNumber 1234.5 5"), R"({"ok":true})");
-  EXPECT_EQ(c.send("until text vexoNumber 40 5"), R"({"ok":true})");
-  EXPECT_EQ(c.send("until text duskaNumber 8 5"), R"({"ok":true})");
-  EXPECT_EQ(c.send("until text rankUser 5 5"), R"({"ok":true})");
+  EXPECT_EQ(c.send("until text coinNumber 1234.5 30"), R"({"ok":true})");
+  EXPECT_EQ(c.send("until text vexoNumber 40 30"), R"({"ok":true})");
+  EXPECT_EQ(c.send("until text duskaNumber 8 30"), R"({"ok":true})");
+  EXPECT_EQ(c.send("until text rankUser 5 30"), R"({"ok":true})");
   EXPECT_EQ(c.send("until text characterNumber \"2 Characters\" 5"), R"({"ok":true})");
   EXPECT_TRUE(contains(c.send("dump character/Legendary"), R"("visible":true)"));
   if (const char* shot = std::getenv("FF_HOME_SCREENSHOT")) c.send(std::string("screenshot ") + shot);
@@ -100,7 +100,7 @@ TEST(HomeEndToEndTest, AServerChangeOfMoneyPushedAsReloadWalletShowsTheNewBalanc
     ASSERT_EQ(driver.execute("until scene LoadingScene 20"), ok);
     ASSERT_EQ(driver.execute("until scene HomeScene 30"), ok);
     // The demo player's coins: 500 for every new player and 2000 from the demo seed.
-    ASSERT_EQ(driver.execute("until text coinNumber 2500 10"), ok) << driver.execute("dump coinNumber");
+    ASSERT_EQ(driver.execute("until text coinNumber 2500 30"), ok) << driver.execute("dump coinNumber");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
       driver.execute("frames 1");

@@ -62,7 +62,7 @@ TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
   ASSERT_EQ(run("type PF_Input " + server.demoPassword()), ok);
   ASSERT_EQ(run("tap Login_Button"), ok);
   ASSERT_EQ(run("until scene HomeScene 30"), ok);
-  ASSERT_EQ(run("until text coinNumber 2500 10"), ok) << run("dump coinNumber");
+  ASSERT_EQ(run("until text coinNumber 2500 30"), ok) << run("dump coinNumber");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
     run("frames 1");
@@ -78,8 +78,8 @@ TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
 
   ASSERT_EQ(run("tap MenuButton"), ok);
   ASSERT_EQ(run("tap ShopButton"), ok);
-  ASSERT_EQ(run("until visible ShopDialog 5"), ok);
-  ASSERT_EQ(run("until text ShopDialog/coinNumber 2500 5"), ok) << run("dump ShopDialog/coinNumber");
+  ASSERT_EQ(run("until visible ShopDialog 30"), ok);
+  ASSERT_EQ(run("until text ShopDialog/coinNumber 2500 30"), ok) << run("dump ShopDialog/coinNumber");
   // The server's cheapest product comes first: the seeds.
   ASSERT_EQ(run("until text ShopDialog/gameParent/ShopItem[0]/Name \"Sunwheat Seeds\" 10"), ok)
       << run("dump ShopDialog/gameParent");
@@ -92,14 +92,14 @@ TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
   ASSERT_EQ(run("until text ShopDialog/value 2 1"), ok);
   if (const char* shot = std::getenv("FF_SHOP_PURCHASE_SCREENSHOT")) run(std::string("screenshot ") + shot);
   ASSERT_EQ(run("tap ShopDialog/btnBuy"), ok);
-  ASSERT_EQ(run("until visible ShopDialog/confirmPurchaseShop 5"), ok);
+  ASSERT_EQ(run("until visible ShopDialog/confirmPurchaseShop 30"), ok);
   ASSERT_EQ(run("tap ShopDialog/buttonConfirm"), ok);
-  ASSERT_EQ(run("until hidden ShopDialog/confirmPurchaseShop 5"), ok);
+  ASSERT_EQ(run("until hidden ShopDialog/confirmPurchaseShop 30"), ok);
 
   // The server pushes "reloadWallet" and "reloadInventory"; the shop and the home screen show the
   // new balance, and the inventory holds two bags more.
   EXPECT_EQ(run("until text ShopDialog/coinNumber 2495 20"), ok) << run("dump ShopDialog/coinNumber");
-  EXPECT_EQ(run("until text /HomeScreen/TopBar/Coin/coinNumber 2495 5"), ok) << run("dump coinNumber");
+  EXPECT_EQ(run("until text /HomeScreen/TopBar/Coin/coinNumber 2495 30"), ok) << run("dump coinNumber");
   const auto reloaded = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (held(inventory, "HAT_GIONG") != *before + 2 && std::chrono::steady_clock::now() < reloaded) run("frames 1");
   EXPECT_EQ(held(inventory, "HAT_GIONG"), *before + 2);

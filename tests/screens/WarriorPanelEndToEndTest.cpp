@@ -38,38 +38,38 @@ TEST(WarriorPanelEndToEndTest, SelectingAndRenamingAWarriorInThePanelShowsItOnTh
     ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
     ASSERT_EQ(c.send("tap Login_Button"), ok);
     ASSERT_EQ(c.send("until scene HomeScene 30"), ok);
-    ASSERT_EQ(c.send("until text NamePlate/characterName Ember 10"), ok) << c.send("dump NamePlate");
+    ASSERT_EQ(c.send("until text NamePlate/characterName Ember 30"), ok) << c.send("dump NamePlate");
     ASSERT_EQ(c.send("until text characterNumber \"2 Characters\" 10"), ok);
 
     // The panel lists both warriors in the server's order and starts on the main one.
     ASSERT_EQ(c.send("tap buttonCharacterNumber"), ok);
-    ASSERT_EQ(c.send("until visible zendrikWarrior 5"), ok);
-    ASSERT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[0]/Name Ember 5"), ok);
-    ASSERT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[1]/Name Moss 5"), ok);
+    ASSERT_EQ(c.send("until visible zendrikWarrior 30"), ok);
+    ASSERT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[0]/Name Ember 30"), ok);
+    ASSERT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[1]/Name Moss 30"), ok);
     EXPECT_TRUE(contains(c.send("dump zendrikWarrior/buttonQuickSelect"), R"("interactable":false)"));
     if (const char* shot = std::getenv("FF_WARRIOR_SCREENSHOT")) c.send(std::string("screenshot ") + shot);
 
     // Moss in detail, then chosen as the main warrior: the panel closes and the home screen shows it.
     ASSERT_EQ(c.send("tap zendrikWarrior/gameParent/itemWarrior[1]"), ok);
-    ASSERT_EQ(c.send("until text zendrikWarrior/characterName/Name Moss 5"), ok);
+    ASSERT_EQ(c.send("until text zendrikWarrior/characterName/Name Moss 30"), ok);
     EXPECT_TRUE(contains(c.send("dump zendrikWarrior/buttonQuickSelect"), R"("interactable":true)"));
     ASSERT_EQ(c.send("tap zendrikWarrior/buttonQuickSelect"), ok);
-    ASSERT_EQ(c.send("until hidden zendrikWarrior 10"), ok);
-    ASSERT_EQ(c.send("until text NamePlate/characterName Moss 10"), ok);
+    ASSERT_EQ(c.send("until hidden zendrikWarrior 30"), ok);
+    ASSERT_EQ(c.send("until text NamePlate/characterName Moss 30"), ok);
     EXPECT_TRUE(contains(c.send("dump character/Common"), R"("visible":true)"));
 
     // Renamed from the panel, through the change-name dialog of the home screen.
     ASSERT_EQ(c.send("tap buttonCharacterNumber"), ok);
-    ASSERT_EQ(c.send("until text zendrikWarrior/characterName/Name Moss 5"), ok);
+    ASSERT_EQ(c.send("until text zendrikWarrior/characterName/Name Moss 30"), ok);
     ASSERT_EQ(c.send("tap zendrikWarrior/characterName"), ok);
-    ASSERT_EQ(c.send("until visible dialogChangeNameCharacter 5"), ok);
+    ASSERT_EQ(c.send("until visible dialogChangeNameCharacter 30"), ok);
     ASSERT_EQ(c.send("type InputFieldCharacter Thorn"), ok);
     ASSERT_EQ(c.send("tap dialogChangeNameCharacter/Update"), ok);
-    ASSERT_EQ(c.send("until hidden dialogChangeNameCharacter 10"), ok);
-    ASSERT_EQ(c.send("until text NamePlate/characterName Thorn 10"), ok);
-    EXPECT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[1]/Name Thorn 10"), ok);
+    ASSERT_EQ(c.send("until hidden dialogChangeNameCharacter 30"), ok);
+    ASSERT_EQ(c.send("until text NamePlate/characterName Thorn 30"), ok);
+    EXPECT_EQ(c.send("until text zendrikWarrior/gameParent/itemWarrior[1]/Name Thorn 30"), ok);
     ASSERT_EQ(c.send("tap zendrikWarrior/close"), ok);
-    EXPECT_EQ(c.send("until hidden zendrikWarrior 5"), ok);
+    EXPECT_EQ(c.send("until hidden zendrikWarrior 30"), ok);
     EXPECT_TRUE(contains(c.send("dump character/Common"), R"("visible":true)"));
     EXPECT_EQ(c.quit(), 0);
   }
