@@ -29,13 +29,15 @@ std::string timeStamp() {
 // One client and the options it connects with. Handlers of a replaced client see that their
 // session is no longer the current one and do nothing.
 struct MqttTransport::Session {
-  // Reports a failed connect; a failure is not retried (the next resume tries again).
+  // Ends the attempt under way and reports a failed one; a failure is not retried (the next
+  // resume tries again).
   // A client being destroyed fails its pending operations with tokens that are already gone, so
   // the listeners look at nothing once their session is closing.
   struct ConnectListener final : mqtt::iaction_listener {
-    explicit ConnectListener(const std::atomic<bool>& closing) : closing_(closing) {}
+    explicit ConnectListener(Session& session) : session_(session) {}
     void on_failure(const mqtt::token& token) override {
-      if (closing_) return;
+      if (session_.closing) return;
+      session_.connecting = false;
       const int code = token.get_return_code();
       if (code == MQTTASYNC_OPERATION_INCOMPLETE || code == MQTTASYNC_DISCONNECTED) {
         log::error("The MQTT client timeout while connecting.");
@@ -45,10 +47,12 @@ struct MqttTransport::Session {
         log::errorf("The MQTT client could not connect: {}", mqtt::exception::error_str(code));
       }
     }
-    void on_success(const mqtt::token&) override {}
+    void on_success(const mqtt::token&) override {
+      if (!session_.closing) session_.connecting = false;
+    }
 
    private:
-    const std::atomic<bool>& closing_;
+    Session& session_;
   };
   // Reports the confirmed subscription.
   struct SubscribeListener final : mqtt::iaction_listener {
@@ -69,10 +73,15 @@ struct MqttTransport::Session {
 
   std::atomic<bool> wasConnected{false};
   std::atomic<bool> closing{false};
+  // An attempt to connect is under way. Attempts are made one at a time: the library mixes up
+  // the options of overlapping ones.
+  std::atomic<bool> connecting{false};
+  // Numbers the successful connects of this client; a ping loop belongs to one of them.
+  std::atomic<std::uint64_t> connection{0};
   std::string username;
   std::string password;
   std::unique_ptr<mqtt::connect_options> options;
-  ConnectListener connectListener{closing};  // the listeners outlive the client that reports to them
+  ConnectListener connectListener{*this};  // the listeners outlive the client that reports to them
   SubscribeListener subscribeListener{closing};
   std::unique_ptr<mqtt::async_client> client;
 };
@@ -152,6 +161,7 @@ void MqttTransport::Connect(std::string username, std::string password) {
       retired_.push_back(previous);
     }
   }
+  pingLoop_.reset();
   if (previous) {
     // A new sign-in replaces the old connection.
     try {
@@ -159,16 +169,30 @@ void MqttTransport::Connect(std::string username, std::string password) {
     } catch (const std::exception&) {
     }
   }
+  attempt(session);
+}
+
+void MqttTransport::attempt(const std::shared_ptr<Session>& session) {
+  if (session->closing || session->client->is_connected() || session->connecting.exchange(true)) return;
   try {
     session->client->connect(*session->options, nullptr, session->connectListener);
   } catch (const std::exception& e) {
+    session->connecting = false;
     log::errorf("The MQTT client could not connect: {}", e.what());
   }
 }
 
+void MqttTransport::handOver(std::function<void()> action) {
+  options_.runOnMainThread([alive = std::weak_ptr<char>(alive_), action = std::move(action)] {
+    if (!alive.expired()) action();
+  });
+}
+
 void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
+  session->connecting = false;
   if (session->closing) return;
   session->wasConnected = true;
+  const std::uint64_t connection = ++session->connection;
   log::debug("The MQTT client is connected.");
   const std::string general = "users/" + session->username + "/general";
   const std::string state = "users/" + session->username + "/state";
@@ -184,18 +208,21 @@ void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
     log::errorf("The MQTT client could not announce itself: {}", e.what());
   }
   try {
-    options_.runOnMainThread([this, session] { startPingLoop(session); });
+    handOver([this, session, connection] { startPingLoop(session, connection); });
     log::debug("The MQTT client ping enable");
   } catch (const std::exception& e) {
     log::error(std::string("The MQTT client ping error: ") + e.what());
   }
 }
 
-void MqttTransport::startPingLoop(std::shared_ptr<Session> session) {
-  auto loop = [](std::shared_ptr<Session> s) -> async::Task<void> {
-    while (s->client->is_connected()) {
+void MqttTransport::startPingLoop(const std::shared_ptr<Session>& session, std::uint64_t connection) {
+  // A connection that has dropped meanwhile, or that a newer one followed, pings no more.
+  if (session->closing || session->connection != connection || !session->client->is_connected()) return;
+  auto loop = [](std::shared_ptr<Session> s, std::uint64_t mine) -> async::Task<void> {
+    auto live = [&] { return !s->closing && s->connection == mine && s->client->is_connected(); };
+    while (live()) {
       co_await async::delay(kPingSeconds);
-      if (s->closing || !s->client->is_connected()) break;
+      if (!live()) break;
       try {
         s->client->publish("system/call", "ping", 4, 0, false);
         log::debug("The MQTT client ping at: " + timeStamp());
@@ -205,21 +232,24 @@ void MqttTransport::startPingLoop(std::shared_ptr<Session> session) {
       }
     }
   };
-  async::spawn(lifetime_, loop(std::move(session)), "MqttTransport ping");
+  // A new lifetime for the loop ends the one before it where it waits.
+  pingLoop_ = std::make_unique<reactive::Lifetime>(lifetime_);
+  pingSession_ = session.get();
+  pingConnection_ = connection;
+  async::spawn(*pingLoop_, loop(session, connection), "MqttTransport ping");
 }
 
 void MqttTransport::handleDisconnected(const std::shared_ptr<Session>& session, bool normal) {
-  if (session->closing || !session->wasConnected || normal) {
-    log::debug("The MQTT client is disconnected.");
-    return;
-  }
-  // The broker or the network dropped us: one attempt to come back, at once.
-  reconnect(session);
-}
-
-void MqttTransport::reconnect(const std::shared_ptr<Session>& session) {
+  const bool dropped = !session->closing && session->wasConnected && !normal;
+  if (!dropped) log::debug("The MQTT client is disconnected.");
+  // The main thread ends the ping loop of the connection that ended and, when the broker or the
+  // network dropped us, makes one attempt to come back, at once. The attempt is not made here:
+  // one started inside the library's own handler is reported as failed and then goes on.
   try {
-    session->client->connect(*session->options, nullptr, session->connectListener);
+    handOver([this, session, dropped, connection = session->connection.load()] {
+      if (pingLoop_ && pingSession_ == session.get() && pingConnection_ == connection) pingLoop_.reset();
+      if (dropped) attempt(session);
+    });
   } catch (const std::exception& e) {
     log::errorf("The MQTT client could not connect: {}", e.what());
   }
@@ -231,6 +261,7 @@ void MqttTransport::Disconnect() {
     std::lock_guard lock(mutex_);
     session = session_;
   }
+  pingLoop_.reset();
   if (!session) return;
   session->closing = true;
   try {
@@ -251,7 +282,7 @@ void MqttTransport::onApplicationResumed() {
   }
   if (!session || session->client->is_connected()) return;
   session->closing = false;
-  reconnect(session);
+  attempt(session);
 }
 
 bool MqttTransport::isConnected() const {

@@ -3,6 +3,7 @@
 #include "reactive/Lifetime.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,13 +23,15 @@ class MqttTransportHandler;
 //
 // Not connected -> connecting (Connect) -> connected: subscribed to "users/<name>/general",
 // marked online on "users/<name>/state", pinging "system/call" every 30 s of game time ->
-// disconnected. A connection the broker drops (anything but a normal disconnection) is connected
-// again once, at once; Disconnect and a normal close stay disconnected until the next Connect or
-// an application resume. The broker publishes the will "0" on the state topic when the connection
-// is lost without a clean disconnect.
+// disconnected. Every connection has one ping loop, which ends when that connection does. A
+// connection the broker drops (anything but a normal disconnection) is connected again once, at
+// once; Disconnect and a normal close stay disconnected until the next Connect or an application
+// resume. The broker publishes the will "0" on the state topic when the connection is lost
+// without a clean disconnect.
 //
 // The library calls the connected, disconnected and message handlers on its own threads; they
-// only talk to the client and parse, and hand everything else to the main thread.
+// only talk to the client and parse, and hand everything else to the main thread. Connect
+// attempts are made on the main thread, one at a time.
 class MqttTransport {
  public:
   struct Options {
@@ -61,8 +64,11 @@ class MqttTransport {
   struct Session;
   void handleConnected(const std::shared_ptr<Session>& session);
   void handleDisconnected(const std::shared_ptr<Session>& session, bool normal);
-  void startPingLoop(std::shared_ptr<Session> session);
-  void reconnect(const std::shared_ptr<Session>& session);
+  void startPingLoop(const std::shared_ptr<Session>& session, std::uint64_t connection);
+  // Main thread: starts connecting unless the client is connected or already trying.
+  void attempt(const std::shared_ptr<Session>& session);
+  // Any thread: runs `action` on the main thread, unless the transport has gone by then.
+  void handOver(std::function<void()> action);
 
   Options options_;
   MqttTransportHandler& handler_;
@@ -72,8 +78,15 @@ class MqttTransport {
   // Sessions replaced by a newer sign-in. They are kept until the transport goes, so that a client
   // is never destroyed on its own library thread by a handler holding the last reference.
   std::vector<std::shared_ptr<Session>> retired_;
-  // Ends with the transport, taking its ping loops with it.
+  // Ends with the transport, taking its ping loop with it.
   reactive::Lifetime lifetime_;
+  // Main thread: the ping loop of one connection (the `pingConnection_`-th of `pingSession_`). It
+  // ends when that connection drops or a newer one starts its own, so one loop pings at a time.
+  std::unique_ptr<reactive::Lifetime> pingLoop_;
+  const Session* pingSession_ = nullptr;
+  std::uint64_t pingConnection_ = 0;
+  // Work handed to the main thread looks at this to find out whether the transport is still there.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace ff

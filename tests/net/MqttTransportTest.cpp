@@ -2,6 +2,7 @@
 #include "log/Log.hpp"
 #include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
+#include "support/LogRecorder.hpp"
 #include "support/TcpProxy.hpp"
 #include "support/TestBroker.hpp"
 
@@ -94,46 +95,29 @@ class Watcher {
   mqtt::const_message_ptr last_;
 };
 
-// Counts the debug lines that confirm a subscription, written on the library's threads.
-class SubscriptionLog {
- public:
-  SubscriptionLog() {
-    count() = 0;
-    log::setLevel(log::Level::Debug);
-    log::setSink([](log::Level, std::string_view text) {
-      if (text.rfind("The MQTT client subscribed to topic: ", 0) == 0) ++count();
-    });
-  }
-  ~SubscriptionLog() {
-    log::setSink(nullptr);
-    log::setLevel(log::Level::Info);
-  }
-  // Waits until `n` subscriptions were confirmed.
-  bool reached(int n) const {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (count() < n) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
-  }
-
- private:
-  static std::atomic<int>& count() {
-    static std::atomic<int> confirmed{0};
-    return confirmed;
-  }
-};
-
 template <class Condition>
 bool within(std::chrono::milliseconds timeout, MainQueue& main, Condition condition) {
+  // Drains before every look, so work handed over before the condition held has run as well.
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+  for (;;) {
     main.drain();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(5ms);
   }
-  return true;
+}
+
+constexpr const char* kSubscribed = "The MQTT client subscribed to topic: ";
+constexpr const char* kPingEnabled = "The MQTT client ping enable";
+
+// The pings the watcher sees while `seconds` of game time pass, 30 at a time.
+int pingsOver(Watcher& watcher, double seconds) {
+  int pings = 0;
+  for (double passed = 0; passed < seconds; passed += 30) {
+    async::Executor::main().advance(30);
+    while (watcher.next(300ms) == "system/call ping") ++pings;
+  }
+  return pings;
 }
 
 struct MqttTransportTest : ::testing::Test {
@@ -145,7 +129,7 @@ struct MqttTransportTest : ::testing::Test {
 };
 
 TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings) {
-  SubscriptionLog subscriptions;
+  test::LogRecorder log;
   Watcher watcher(broker.uri(), {"users/alice/state", "system/call"});
   std::vector<std::string> ran;
   handler.addCommand("reloadWallet", [&](const std::string&) { ran.push_back("reloadWallet"); });
@@ -158,7 +142,7 @@ TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings
   // Two commands in one burst run in the order received, both in the same drain.
   // The connected handler hands the ping loop to the main thread before the subscription is
   // confirmed, so the drains below start it.
-  ASSERT_TRUE(subscriptions.reached(1));
+  ASSERT_TRUE(log.reached(kSubscribed, 1));
   watcher.publish("users/alice/general", R"({"pattern":"x","data":{"method":"reloadWallet","data":""}})");
   watcher.publish("users/alice/general", R"({"Pattern":"x","Data":{"Method":"reloadLand"}})");
   ASSERT_TRUE(within(5s, main, [&] { return ran.size() == 2; }));
@@ -182,17 +166,9 @@ TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings
 }
 
 TEST_F(MqttTransportTest, ARefusedLoginIsLoggedAndNotRetried) {
-  static std::vector<std::string> errors;
-  errors.clear();
-  log::setSink([](log::Level level, std::string_view text) {
-    if (level == log::Level::Error) errors.emplace_back(text);
-  });
+  test::LogRecorder log;
   transport.Connect("alice", "wrong");
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (errors.empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-  log::setSink(nullptr);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].find("The MQTT client could not connect"), std::string::npos) << errors[0];
+  ASSERT_TRUE(log.reached("The MQTT client could not connect", 1, 5s));
   EXPECT_FALSE(transport.isConnected());
 }
 
@@ -208,7 +184,7 @@ TEST_F(MqttTransportTest, ALostConnectionIsTriedAgainOnResume) {
 // A connection the network drops: the broker publishes the will, the client connects again once,
 // at once, marks itself online and is subscribed again.
 TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce) {
-  SubscriptionLog subscriptions;
+  test::LogRecorder log;
   test::TcpProxy network(broker.port());
   MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
                            handler);
@@ -221,10 +197,10 @@ TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce
   network.dropAll();
   EXPECT_EQ(watcher.next(), "users/alice/state 0");
   EXPECT_EQ(watcher.lastUserProperty("username"), "alice");
+  ASSERT_TRUE(within(5s, main, [&] { return log.count(kSubscribed) == 2; })) << "subscribed again";
   EXPECT_EQ(watcher.next(), "users/alice/state 1") << "connected again";
   EXPECT_EQ(network.accepted(), 2);
 
-  ASSERT_TRUE(subscriptions.reached(2)) << "subscribed again";
   watcher.publish("users/alice/general", R"({"data":{"method":"reloadWallet"}})");
   ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; }));
   viaNetwork.Disconnect();
@@ -249,6 +225,39 @@ TEST_F(MqttTransportTest, ResumingReconnectsOnlyWhenTheConnectionWasLost) {
   viaNetwork.onApplicationResumed();
   ASSERT_TRUE(within(5s, main, [&] { return viaNetwork.isConnected(); }));
   EXPECT_EQ(network.accepted(), 2);
+  viaNetwork.Disconnect();
+}
+
+// However often the connection is lost and made again, one loop pings, once every 30 seconds: the
+// loop of a connection ends when that connection does.
+TEST_F(MqttTransportTest, EachConnectionPingsWithOneLoopThatEndsWithIt) {
+  test::LogRecorder log;
+  test::TcpProxy network(broker.port());
+  MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
+                           handler);
+  Watcher watcher(broker.uri(), {"system/call"});
+  // The n-th connection is made and its ping loop handed to the main thread (before the line
+  // that says so) and started there by the last drain.
+  auto connection = [&](int n) {
+    const bool made = within(5s, main, [&] { return log.count(kPingEnabled) == n && viaNetwork.isConnected(); });
+    main.drain();
+    return made;
+  };
+
+  viaNetwork.Connect("alice", "alice-token");
+  ASSERT_TRUE(connection(1));
+  network.dropAll();  // connected again at once
+  ASSERT_TRUE(connection(2));
+  EXPECT_EQ(pingsOver(watcher, 60), 2) << "after a dropped connection";
+
+  network.refuse(true);
+  network.dropAll();
+  ASSERT_TRUE(within(5s, main, [&] { return log.errors().size() == 1; })) << "the attempt at once was turned away";
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 0u) << "the loop of the lost connection ended with it";
+  network.refuse(false);
+  viaNetwork.onApplicationResumed();
+  ASSERT_TRUE(connection(3));
+  EXPECT_EQ(pingsOver(watcher, 60), 2) << "after a resume";
   viaNetwork.Disconnect();
 }
 
