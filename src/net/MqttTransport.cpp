@@ -173,7 +173,10 @@ void MqttTransport::Connect(std::string username, std::string password) {
 }
 
 void MqttTransport::attempt(const std::shared_ptr<Session>& session) {
-  if (session->closing || session->client->is_connected() || session->connecting.exchange(true)) return;
+  if (session->closing || !session->options || session->client->is_connected() ||
+      session->connecting.exchange(true)) {
+    return;
+  }
   try {
     session->client->connect(*session->options, nullptr, session->connectListener);
   } catch (const std::exception& e) {
@@ -190,10 +193,18 @@ void MqttTransport::handOver(std::function<void()> action) {
 
 void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
   session->connecting = false;
-  if (session->closing) return;
+  log::debug("The MQTT client is connected.");
+  if (session->closing) {
+    // An attempt that was under way when its sign-in ended (or was replaced) got through: the
+    // connection is not wanted, and goes without leaving a will.
+    try {
+      session->client->disconnect();
+    } catch (const std::exception&) {
+    }
+    return;
+  }
   session->wasConnected = true;
   const std::uint64_t connection = ++session->connection;
-  log::debug("The MQTT client is connected.");
   const std::string general = "users/" + session->username + "/general";
   const std::string state = "users/" + session->username + "/state";
   try {
@@ -263,7 +274,10 @@ void MqttTransport::Disconnect() {
   }
   pingLoop_.reset();
   if (!session) return;
+  // The sign-in is over: nothing connects this client again, and its token is forgotten.
   session->closing = true;
+  session->options.reset();
+  session->password.clear();
   try {
     if (session->client->is_connected()) {
       session->client->disconnect(mqtt::disconnect_options_builder().reason_code(mqtt::ReasonCode::NORMAL_DISCONNECTION).finalize());
@@ -280,8 +294,8 @@ void MqttTransport::onApplicationResumed() {
     std::lock_guard lock(mutex_);
     session = session_;
   }
-  if (!session || session->client->is_connected()) return;
-  session->closing = false;
+  // After Disconnect (a sign-out) the session stays closed until the next sign-in's Connect.
+  if (!session || session->closing || session->client->is_connected()) return;
   attempt(session);
 }
 

@@ -25,9 +25,10 @@ class MqttTransportHandler;
 // marked online on "users/<name>/state", pinging "system/call" every 30 s of game time ->
 // disconnected. Every connection has one ping loop, which ends when that connection does. A
 // connection the broker drops (anything but a normal disconnection) is connected again once, at
-// once; Disconnect and a normal close stay disconnected until the next Connect or an application
-// resume. The broker publishes the will "0" on the state topic when the connection is lost
-// without a clean disconnect.
+// once; a normal close stays disconnected until the next Connect or an application resume.
+// Disconnect ends the sign-in: nothing connects again (not a resume either) until the next
+// Connect, since the server has revoked the token. The broker publishes the will "0" on the
+// state topic when the connection is lost without a clean disconnect.
 //
 // The library calls the connected, disconnected and message handlers on its own threads; they
 // only talk to the client and parse, and hand everything else to the main thread. Connect
@@ -49,9 +50,9 @@ class MqttTransport {
 
   // Starts connecting with a new client (fire and forget).
   void Connect(std::string username, std::string password);
-  // Disconnects cleanly, with the normal-disconnection reason.
+  // Disconnects cleanly, with the normal-disconnection reason, and ends the sign-in.
   void Disconnect();
-  // The application came back from the background: a client that exists and lost its
+  // The application came back from the background: a client of the current sign-in that lost its
   // connection connects again with the last options.
   void onApplicationResumed();
 

@@ -6,16 +6,21 @@
 #include "engine/Engine.hpp"
 #include "engine/Preferences.hpp"
 #include "net/HttpTransport.hpp"
+#include "net/MqttTransport.hpp"
 #include "net/MqttTransportHandler.hpp"
 #include "stores/InventoryStore.hpp"
 #include "stores/ShopStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
+#include "support/LogRecorder.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
+#include "support/TcpProxy.hpp"
+#include "support/TestBroker.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -154,6 +159,53 @@ TEST_F(PushCommandsTest, AfterLogoutRequestsCarryTheEmptiedToken) {
   ASSERT_TRUE(server_.last().hasHeader("Authorization"));
   EXPECT_EQ(server_.last().header("Authorization"), "Bearer");
   EXPECT_EQ(engine_->activeScene()->name(), "LoginScene");
+}
+
+// The push channel as the composition root wires it, to a real broker behind a relay that counts
+// the connections made through it; the server's pushes come from another client of the broker.
+class PushChannelTest : public PushCommandsTest {
+ protected:
+  void SetUp() override {
+    settings_.MQTT_TCP_SERVER = "127.0.0.1";
+    settings_.MQTT_TCP_PORT = network_.port();
+    PushCommandsTest::SetUp();
+  }
+  template <class Done>
+  bool framesUntil(Done&& done, double seconds = 10) {
+    return test::pollUntil([&] { engine_->runFrame(); }, done, seconds);
+  }
+  void push(const std::string& method) {
+    const std::string command = "mosquitto_pub -h 127.0.0.1 -p " + std::to_string(broker_.port()) +
+                                " -V mqttv5 -u server -P server-secret -t users/alice/general -m "
+                                "'{\"pattern\":\"p\",\"data\":{\"method\":\"" +
+                                method + "\",\"data\":\"\"}}'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  test::TestBroker broker_{{{"alice", "alice-token"}, {"server", "server-secret"}}};
+  test::TcpProxy network_{broker_.port()};
+};
+
+// The server revokes the token with the "logout" push: neither a resume nor anything else
+// connects with it again; the next sign-in does.
+TEST_F(PushChannelTest, AfterLogoutNothingConnectsAgainUntilTheNextSignIn) {
+  test::LogRecorder log;
+  auto& transport = container_.get<MqttTransport>();
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(framesUntil([&] { return log.count("The MQTT client subscribed to topic: ") == 1; }));
+
+  push("logout");
+  ASSERT_TRUE(framesUntil([&] {
+    return engine_->activeScene() && engine_->activeScene()->name() == "LoginScene" && !transport.isConnected();
+  }));
+  engine_->applicationResumed().raise();
+  // A second and a half of frames, minutes of game time: long enough for any attempt to show.
+  EXPECT_FALSE(framesUntil([&] { return network_.accepted() > 1 || transport.isConnected(); }, 1.5));
+  EXPECT_EQ(log.count("The MQTT client could not connect"), 0);
+
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(framesUntil([&] { return transport.isConnected(); }));
+  EXPECT_EQ(network_.accepted(), 2);
 }
 
 }  // namespace

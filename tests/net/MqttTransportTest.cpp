@@ -228,6 +228,21 @@ TEST_F(MqttTransportTest, ResumingReconnectsOnlyWhenTheConnectionWasLost) {
   viaNetwork.Disconnect();
 }
 
+// Disconnect ends the sign-in even while its first attempt is still under way: when that attempt
+// gets through, the connection is closed again at once, and a resume does not bring it back.
+TEST_F(MqttTransportTest, AnAttemptUnderWayWhenTheSignInEndsIsClosedWhenItGetsThrough) {
+  test::LogRecorder log;
+  Watcher watcher(broker.uri(), {"users/alice/state"});
+  transport.Connect("alice", "alice-token");
+  transport.Disconnect();
+  ASSERT_TRUE(within(5s, main, [&] { return log.count("The MQTT client is connected.") == 1; }));
+  EXPECT_TRUE(within(5s, main, [&] { return !transport.isConnected(); }));
+  transport.onApplicationResumed();
+  EXPECT_EQ(watcher.next(1s), "") << "neither online nor offline";
+  EXPECT_FALSE(transport.isConnected());
+  EXPECT_EQ(log.count("The MQTT client is connected."), 1);
+}
+
 // However often the connection is lost and made again, one loop pings, once every 30 seconds: the
 // loop of a connection ends when that connection does.
 TEST_F(MqttTransportTest, EachConnectionPingsWithOneLoopThatEndsWithIt) {

@@ -6,6 +6,7 @@
 #include "support/Ports.hpp"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,9 @@ class TestBroker {
   void start(const std::filesystem::path& config) {
     pid_ = ::fork();
     if (pid_ == 0) {
+      // A test that dies on a sanitizer report takes its broker with it, rather than leaving it
+      // to hold the test runner's output pipe open.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       const std::string path = config.string();
       ::execlp("mosquitto", "mosquitto", "-c", path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
