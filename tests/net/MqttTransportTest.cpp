@@ -51,7 +51,7 @@ class MainQueue {
 class Watcher {
  public:
   Watcher(const std::string& uri, const std::vector<std::string>& topics)
-      : client_(uri, "watcher", mqtt::create_options(MQTTVERSION_5)) {
+      : client_(uri, "", mqtt::create_options(MQTTVERSION_5)) {
     auto options = mqtt::connect_options_builder()
                        .mqtt_version(MQTTVERSION_5)
                        .user_name("watcher")
@@ -109,6 +109,11 @@ bool within(std::chrono::milliseconds timeout, MainQueue& main, Condition condit
 
 constexpr const char* kSubscribed = "The MQTT client subscribed to topic: ";
 constexpr const char* kPingEnabled = "The MQTT client ping enable";
+
+// Connect attempts that failed, as the log reports them.
+int failedAttempts(const test::LogRecorder& log) {
+  return log.count("The MQTT client could not connect") + log.count("The MQTT client timeout while connecting.");
+}
 
 // The pings the watcher sees while `seconds` of game time pass, 30 at a time.
 int pingsOver(Watcher& watcher, double seconds) {
@@ -172,13 +177,29 @@ TEST_F(MqttTransportTest, ARefusedLoginIsLoggedAndNotRetried) {
   EXPECT_FALSE(transport.isConnected());
 }
 
-TEST_F(MqttTransportTest, ALostConnectionIsTriedAgainOnResume) {
+// A connection lost while the application was away (the broker restarted meanwhile) comes back on
+// resume: connected again, subscribed again, marked online again, and pushes arrive again.
+TEST_F(MqttTransportTest, ALostConnectionIsConnectedAgainOnResume) {
+  test::LogRecorder log;
+  int reloads = 0;
+  handler.addCommand("reloadWallet", [&](const std::string&) { ++reloads; });
   transport.Connect("alice", "alice-token");
-  ASSERT_TRUE(within(5s, main, [&] { return transport.isConnected(); }));
+  ASSERT_TRUE(within(5s, main, [&] { return log.count(kSubscribed) == 1; }));
+
   broker.stop();
-  ASSERT_TRUE(within(5s, main, [&] { return !transport.isConnected(); }));
-  transport.onApplicationResumed();  // the broker is gone: the attempt fails, nothing breaks
-  main.drain();
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 1; })) << "the attempt at once finds no broker";
+  transport.onApplicationResumed();
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 2; })) << "nor does a resume while it is away";
+  EXPECT_FALSE(transport.isConnected());
+
+  broker.start();
+  Watcher watcher(broker.uri(), {"users/alice/state"});
+  transport.onApplicationResumed();
+  EXPECT_EQ(watcher.next(), "users/alice/state 1") << "marked online again";
+  ASSERT_TRUE(within(5s, main, [&] { return log.count(kSubscribed) == 2; })) << "subscribed again";
+  EXPECT_TRUE(transport.isConnected());
+  watcher.publish("users/alice/general", R"({"data":{"method":"reloadWallet"}})");
+  ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; }));
 }
 
 // A connection the network drops: the broker publishes the will, the client connects again once,
@@ -207,6 +228,7 @@ TEST_F(MqttTransportTest, ADroppedConnectionLeavesTheWillAndIsConnectedAgainOnce
 }
 
 TEST_F(MqttTransportTest, ResumingReconnectsOnlyWhenTheConnectionWasLost) {
+  test::LogRecorder log;
   test::TcpProxy network(broker.port());
   MqttTransport viaNetwork({"127.0.0.1", network.port(), [this](std::function<void()> action) { main.post(std::move(action)); }},
                            handler);
@@ -218,8 +240,7 @@ TEST_F(MqttTransportTest, ResumingReconnectsOnlyWhenTheConnectionWasLost) {
 
   network.refuse(true);  // the one reconnect after the drop finds no way through
   network.dropAll();
-  ASSERT_TRUE(within(5s, main, [&] { return !viaNetwork.isConnected(); }));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 1; }));
   EXPECT_FALSE(viaNetwork.isConnected());
   network.refuse(false);
   viaNetwork.onApplicationResumed();

@@ -1,7 +1,8 @@
 #pragma once
 
 // A real mosquitto on a free loopback port for the client's push-channel tests: logins from a
-// password file (anonymous clients refused), no topic rules. Stopped and removed at the end.
+// password file (anonymous clients refused), no topic rules. A test may stop it and start it
+// again on the same port, as a restarted broker. Stopped and removed at the end.
 
 #include "support/Ports.hpp"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -28,24 +30,21 @@ class TestBroker {
     std::string pattern = (std::filesystem::temp_directory_path() / "ff-broker-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
-    port_ = freePort();
     const auto passwords = dir_ / "passwords";
     std::ofstream(passwords).close();
     for (const auto& [user, password] : logins) {
       const std::string command = "mosquitto_passwd -b '" + passwords.string() + "' '" + user + "' '" + password + "'";
       if (std::system(command.c_str()) != 0) throw std::runtime_error("mosquitto_passwd failed");
     }
-    const auto config = dir_ / "mosquitto.conf";
-    // Run as whoever runs the test: as root, mosquitto would otherwise drop to its own user, which
-    // cannot read this private folder.
-    const char* user = std::getenv("USER");
-    std::ofstream(config) << "user " << (::geteuid() == 0 ? "root" : (user ? user : "nobody")) << "\n"
-                          << "listener " << port_ << " 127.0.0.1\n"
-                          << "allow_anonymous false\n"
-                          << "password_file " << passwords.string() << "\n"
-                          << "persistence false\n"
-                          << "log_type error\n";
-    start(config);
+    // A free port can be taken by another test between looking and listening; then this broker
+    // cannot listen and stops, and it tries another port. (Taking the port on the word of a
+    // connection alone would pair this test with the other test's broker.)
+    for (int tries = 0; tries < 20; ++tries) {
+      port_ = freePort();
+      writeConfig(passwords);
+      if (launch()) return;
+    }
+    throw std::runtime_error("mosquitto did not start");
   }
   TestBroker(const TestBroker&) = delete;
   TestBroker& operator=(const TestBroker&) = delete;
@@ -64,23 +63,55 @@ class TestBroker {
     ::waitpid(pid_, nullptr, 0);
     pid_ = 0;
   }
+  // Starts the broker again after stop(), on the same port, with nothing remembered.
+  void start() {
+    if (pid_ > 0) return;
+    if (!launch()) throw std::runtime_error("mosquitto did not start again on port " + std::to_string(port_));
+  }
 
  private:
-  void start(const std::filesystem::path& config) {
+  std::filesystem::path config() const { return dir_ / "mosquitto.conf"; }
+  std::filesystem::path logFile() const { return dir_ / "mosquitto.log"; }
+
+  void writeConfig(const std::filesystem::path& passwords) {
+    // Run as whoever runs the test: as root, mosquitto would otherwise drop to its own user, which
+    // cannot read this private folder.
+    const char* user = std::getenv("USER");
+    std::ofstream(config()) << "user " << (::geteuid() == 0 ? "root" : (user ? user : "nobody")) << "\n"
+                            << "listener " << port_ << " 127.0.0.1\n"
+                            << "allow_anonymous false\n"
+                            << "password_file " << passwords.string() << "\n"
+                            << "persistence false\n"
+                            << "log_dest file " << logFile().string() << "\n"
+                            << "log_type error\n"
+                            << "log_type information\n";
+  }
+
+  // Starts mosquitto and waits until its own log says that it listens; false when it stopped
+  // instead (its port was taken).
+  bool launch() {
+    std::ofstream(logFile(), std::ios::trunc).close();
     pid_ = ::fork();
     if (pid_ == 0) {
       // A test that dies on a sanitizer report takes its broker with it, rather than leaving it
       // to hold the test runner's output pipe open.
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const std::string path = config.string();
+      const std::string path = config().string();
       ::execlp("mosquitto", "mosquitto", "-c", path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    for (int i = 0; i < 200; ++i) {
-      if (portOpen(port_)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 400; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = 0;
+        return false;
+      }
+      std::stringstream log;
+      log << std::ifstream(logFile()).rdbuf();
+      if (log.str().find(" running") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    throw std::runtime_error("mosquitto did not start");
+    stop();
+    return false;
   }
 
   std::filesystem::path dir_;
