@@ -98,7 +98,8 @@ void GameInstaller::InstallBindings() {
                              .port = settings_.MQTT_TCP_PORT,
                              .runOnMainThread = [](std::function<void()> action) {
                                SyncContext::RunOnMainThread(std::move(action));
-                             }},
+                             },
+                             .random = [&random = engine_.random()] { return double(random.value()); }},
       pushHandler);
   engine_.applicationResumed().subscribe(push.lifetime(), [&push] { push.onApplicationResumed(); });
   // The server ends the sign-in: disconnect, empty both tokens (an empty token, not a missing one)

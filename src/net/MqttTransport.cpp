@@ -9,11 +9,18 @@
 
 #include <chrono>
 #include <ctime>
+#include <random>
 
 namespace ff {
 namespace {
 
 constexpr double kPingSeconds = 30;
+
+// The broker turned the login away: the same token will not do better on a later attempt.
+bool refusesLogin(mqtt::ReasonCode reason) {
+  return reason == mqtt::ReasonCode::BAD_USER_NAME_OR_PASSWORD || reason == mqtt::ReasonCode::NOT_AUTHORIZED ||
+         reason == mqtt::ReasonCode::BANNED || reason == mqtt::ReasonCode::BAD_AUTHENTICATION_METHOD;
+}
 
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
@@ -29,8 +36,8 @@ std::string timeStamp() {
 // One client and the options it connects with. Handlers of a replaced client see that their
 // session is no longer the current one and do nothing.
 struct MqttTransport::Session {
-  // Ends the attempt under way and reports a failed one; a failure is not retried (the next
-  // resume tries again).
+  // Ends the attempt under way and reports a failed one, which is tried again after a wait unless
+  // the broker refused the login.
   // A client being destroyed fails its pending operations with tokens that are already gone, so
   // the listeners look at nothing once their session is closing.
   struct ConnectListener final : mqtt::iaction_listener {
@@ -39,10 +46,16 @@ struct MqttTransport::Session {
       if (session_.closing) return;
       session_.connecting = false;
       const int code = token.get_return_code();
+      // A broker's refusal comes as the connect acknowledgement's reason code in the return code.
+      const mqtt::ReasonCode reason = token.get_reason_code() != mqtt::ReasonCode::SUCCESS ? token.get_reason_code()
+                                      : code >= 0x80 ? mqtt::ReasonCode(code)
+                                                     : mqtt::ReasonCode::SUCCESS;
+      // Handed over before the line is written: once the line shows, the next attempt is on its way.
+      if (!refusesLogin(reason)) session_.retryLater();
       if (code == MQTTASYNC_OPERATION_INCOMPLETE || code == MQTTASYNC_DISCONNECTED) {
         log::error("The MQTT client timeout while connecting.");
-      } else if (token.get_reason_code() != mqtt::ReasonCode::SUCCESS) {
-        log::errorf("The MQTT client could not connect: {}", mqtt::exception::reason_code_str(token.get_reason_code()));
+      } else if (reason != mqtt::ReasonCode::SUCCESS) {
+        log::errorf("The MQTT client could not connect: {}", mqtt::exception::reason_code_str(reason));
       } else {
         log::errorf("The MQTT client could not connect: {}", mqtt::exception::error_str(code));
       }
@@ -78,6 +91,8 @@ struct MqttTransport::Session {
   std::atomic<bool> connecting{false};
   // Numbers the successful connects of this client; a ping loop belongs to one of them.
   std::atomic<std::uint64_t> connection{0};
+  // Any thread: asks the main thread for the next attempt after the back-off wait.
+  std::function<void()> retryLater;
   std::string username;
   std::string password;
   std::unique_ptr<mqtt::connect_options> options;
@@ -86,8 +101,17 @@ struct MqttTransport::Session {
   std::unique_ptr<mqtt::async_client> client;
 };
 
+MqttTransport::Options MqttTransport::withDefaults(Options options) {
+  if (!options.random) {
+    options.random = [engine = std::make_shared<std::mt19937>(std::random_device{}())] {
+      return std::uniform_real_distribution<double>(0, 1)(*engine);
+    };
+  }
+  return options;
+}
+
 MqttTransport::MqttTransport(Options options, MqttTransportHandler& handler)
-    : options_(std::move(options)), handler_(handler) {}
+    : options_(withDefaults(std::move(options))), handler_(handler), backoff_(options_.random) {}
 
 MqttTransport::~MqttTransport() {
   std::shared_ptr<Session> session;
@@ -137,6 +161,15 @@ void MqttTransport::Connect(std::string username, std::string password) {
                                                                   .finalize());
 
   std::weak_ptr<Session> weak = session;
+  session->retryLater = [this, weak] {
+    try {
+      handOver([this, weak] {
+        if (auto s = weak.lock()) scheduleRetry(s);
+      });
+    } catch (const std::exception& e) {
+      log::errorf("The MQTT client could not connect: {}", e.what());
+    }
+  };
   session->client->set_connected_handler([this, weak](const std::string&) {
     if (auto s = weak.lock()) handleConnected(s);
   });
@@ -162,6 +195,8 @@ void MqttTransport::Connect(std::string username, std::string password) {
     }
   }
   pingLoop_.reset();
+  retryWait_.reset();
+  backoff_.reset();
   if (previous) {
     // A new sign-in replaces the old connection.
     try {
@@ -183,6 +218,21 @@ void MqttTransport::attempt(const std::shared_ptr<Session>& session) {
     session->connecting = false;
     log::errorf("The MQTT client could not connect: {}", e.what());
   }
+}
+
+void MqttTransport::scheduleRetry(const std::shared_ptr<Session>& session) {
+  {
+    std::lock_guard lock(mutex_);
+    if (session != session_) return;
+  }
+  if (session->closing || session->connecting || session->client->is_connected()) return;
+  auto wait = [](std::weak_ptr<Session> weak, double seconds, MqttTransport* transport) -> async::Task<void> {
+    co_await async::delay(seconds);
+    if (auto s = weak.lock()) transport->attempt(s);
+  };
+  // At most one wait at a time; a new one replaces the one before.
+  retryWait_ = std::make_unique<reactive::Lifetime>(lifetime_);
+  async::spawn(*retryWait_, wait(session, backoff_.next(), this), "MqttTransport reconnect");
 }
 
 void MqttTransport::handOver(std::function<void()> action) {
@@ -219,7 +269,12 @@ void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
     log::errorf("The MQTT client could not announce itself: {}", e.what());
   }
   try {
-    handOver([this, session, connection] { startPingLoop(session, connection); });
+    handOver([this, session, connection] {
+      if (session->closing) return;
+      backoff_.reset();
+      retryWait_.reset();
+      startPingLoop(session, connection);
+    });
     log::debug("The MQTT client ping enable");
   } catch (const std::exception& e) {
     log::error(std::string("The MQTT client ping error: ") + e.what());
@@ -273,6 +328,7 @@ void MqttTransport::Disconnect() {
     session = session_;
   }
   pingLoop_.reset();
+  retryWait_.reset();
   if (!session) return;
   // The sign-in is over: nothing connects this client again, and its token is forgotten.
   session->closing = true;
@@ -296,6 +352,8 @@ void MqttTransport::onApplicationResumed() {
   }
   // After Disconnect (a sign-out) the session stays closed until the next sign-in's Connect.
   if (!session || session->closing || session->client->is_connected()) return;
+  // Coming back is worth an attempt now rather than at the end of the wait.
+  if (!session->connecting) retryWait_.reset();
   attempt(session);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ReconnectBackoff.hpp"
 #include "reactive/Lifetime.hpp"
 
 #include <atomic>
@@ -23,12 +24,18 @@ class MqttTransportHandler;
 //
 // Not connected -> connecting (Connect) -> connected: subscribed to "users/<name>/general",
 // marked online on "users/<name>/state", pinging "system/call" every 30 s of game time ->
-// disconnected. Every connection has one ping loop, which ends when that connection does. A
-// connection the broker drops (anything but a normal disconnection) is connected again once, at
-// once; a normal close stays disconnected until the next Connect or an application resume.
-// Disconnect ends the sign-in: nothing connects again (not a resume either) until the next
-// Connect, since the server has revoked the token. The broker publishes the will "0" on the
-// state topic when the connection is lost without a clean disconnect.
+// disconnected. Every connection has one ping loop, which ends when that connection does.
+//
+// While signed in, the channel comes back by itself: a connection the broker drops (anything but
+// a normal disconnection) is connected again at once, and every failed attempt, the first
+// Connect's too, is tried again after a back-off wait (ReconnectBackoff: 1 s doubling to 60 s,
+// with jitter) measured in game time on the frame loop, like the pings. Each success subscribes
+// again and marks the user online again. A login the broker refuses is not tried again. A
+// resume tries at once when the connection is lost. A normal close by the broker stays
+// disconnected until the next Connect or resume. Disconnect ends the sign-in: nothing connects
+// again (no wait, no resume) until the next Connect, since the server has revoked the token. The
+// broker publishes the will "0" on the state topic when the connection is lost without a clean
+// disconnect.
 //
 // The library calls the connected, disconnected and message handlers on its own threads; they
 // only talk to the client and parse, and hand everything else to the main thread. Connect
@@ -40,6 +47,9 @@ class MqttTransport {
     int port = 1883;
     // Runs an action on the main thread (SyncContext.RunOnMainThread).
     std::function<void(std::function<void()>)> runOnMainThread;
+    // A uniform number in [0, 1) for the jitter of the waits between attempts (the engine's
+    // seedable source); a source of the transport's own when not given.
+    std::function<double()> random;
   };
 
   MqttTransport(Options options, MqttTransportHandler& handler);
@@ -65,6 +75,9 @@ class MqttTransport {
   struct Session;
   void handleConnected(const std::shared_ptr<Session>& session);
   void handleDisconnected(const std::shared_ptr<Session>& session, bool normal);
+  static Options withDefaults(Options options);
+  // Main thread: waits out the back-off in game time, then attempts again.
+  void scheduleRetry(const std::shared_ptr<Session>& session);
   void startPingLoop(const std::shared_ptr<Session>& session, std::uint64_t connection);
   // Main thread: starts connecting unless the client is connected or already trying.
   void attempt(const std::shared_ptr<Session>& session);
@@ -79,13 +92,16 @@ class MqttTransport {
   // Sessions replaced by a newer sign-in. They are kept until the transport goes, so that a client
   // is never destroyed on its own library thread by a handler holding the last reference.
   std::vector<std::shared_ptr<Session>> retired_;
-  // Ends with the transport, taking its ping loop with it.
+  // Ends with the transport, taking its ping loop and its wait before the next attempt with it.
   reactive::Lifetime lifetime_;
   // Main thread: the ping loop of one connection (the `pingConnection_`-th of `pingSession_`). It
   // ends when that connection drops or a newer one starts its own, so one loop pings at a time.
   std::unique_ptr<reactive::Lifetime> pingLoop_;
   const Session* pingSession_ = nullptr;
   std::uint64_t pingConnection_ = 0;
+  // Main thread: the waits between failed attempts of the current sign-in, and the wait under way.
+  ReconnectBackoff backoff_;
+  std::unique_ptr<reactive::Lifetime> retryWait_;
   // Work handed to the main thread looks at this to find out whether the transport is still there.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

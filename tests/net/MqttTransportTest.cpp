@@ -107,6 +107,17 @@ bool within(std::chrono::milliseconds timeout, MainQueue& main, Condition condit
   }
 }
 
+// As within(), letting a second of game time pass after every look that found `condition` false,
+// so that the waits between connect attempts run out quickly.
+template <class Condition>
+bool withinGameTime(std::chrono::milliseconds timeout, MainQueue& main, Condition condition) {
+  return within(timeout, main, [&] {
+    if (condition()) return true;
+    async::Executor::main().advance(1);
+    return false;
+  });
+}
+
 constexpr const char* kSubscribed = "The MQTT client subscribed to topic: ";
 constexpr const char* kPingEnabled = "The MQTT client ping enable";
 
@@ -173,8 +184,60 @@ TEST_F(MqttTransportTest, AConnectedClientMarksItselfOnlineTakesCommandsAndPings
 TEST_F(MqttTransportTest, ARefusedLoginIsLoggedAndNotRetried) {
   test::LogRecorder log;
   transport.Connect("alice", "wrong");
-  ASSERT_TRUE(log.reached("The MQTT client could not connect", 1, 5s));
-  EXPECT_FALSE(transport.isConnected());
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 1; }));
+  EXPECT_EQ(log.errors().at(0), "The MQTT client could not connect: Not authorized");
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 0u) << "no wait for another attempt";
+  EXPECT_FALSE(withinGameTime(1s, main, [&] { return failedAttempts(log) > 1 || transport.isConnected(); }));
+}
+
+// A broker restart while signed in: the attempt at once finds it still down, and so do the first
+// attempts after back-off waits; a later one finds it again, subscribes again, marks the user
+// online again, and pushes arrive again.
+TEST_F(MqttTransportTest, AfterABrokerRestartTheChannelComesBack) {
+  test::LogRecorder log;
+  int reloads = 0;
+  handler.addCommand("reloadWallet", [&](const std::string&) { ++reloads; });
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(within(5s, main, [&] { return log.count(kSubscribed) == 1; }));
+
+  broker.stop();
+  // The next attempt waits for game time, which passes only between looks, so none is under way
+  // once the third failure shows.
+  ASSERT_TRUE(withinGameTime(20s, main, [&] { return failedAttempts(log) == 3; }));
+  broker.start();
+  Watcher watcher(broker.uri(), {"users/alice/state"});
+  ASSERT_TRUE(withinGameTime(10s, main, [&] { return log.count(kSubscribed) == 2; })) << "subscribed again";
+  EXPECT_EQ(watcher.next(), "users/alice/state 1") << "marked online again";
+  watcher.publish("users/alice/general", R"({"data":{"method":"reloadWallet"}})");
+  ASSERT_TRUE(within(5s, main, [&] { return reloads == 1; }));
+  EXPECT_EQ(failedAttempts(log), 3);
+}
+
+TEST_F(MqttTransportTest, AFirstConnectThatFailsIsTriedAgainUntilTheBrokerIsThere) {
+  test::LogRecorder log;
+  broker.stop();
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(withinGameTime(10s, main, [&] { return failedAttempts(log) == 2; }));
+  broker.start();
+  Watcher watcher(broker.uri(), {"users/alice/state"});
+  ASSERT_TRUE(withinGameTime(10s, main, [&] { return log.count(kSubscribed) == 1; }));
+  EXPECT_EQ(watcher.next(), "users/alice/state 1");
+  EXPECT_TRUE(transport.isConnected());
+}
+
+// A sign-out ends the attempts: the wait under way goes, and the broker coming back finds nobody.
+TEST_F(MqttTransportTest, ASignOutEndsTheAttempts) {
+  test::LogRecorder log;
+  broker.stop();
+  transport.Connect("alice", "alice-token");
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 1; }));
+  main.drain();
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 1u) << "the wait before the next attempt";
+  transport.Disconnect();
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 0u);
+  broker.start();
+  transport.onApplicationResumed();
+  EXPECT_FALSE(withinGameTime(1500ms, main, [&] { return failedAttempts(log) > 1 || transport.isConnected(); }));
 }
 
 // A connection lost while the application was away (the broker restarted meanwhile) comes back on
@@ -288,8 +351,10 @@ TEST_F(MqttTransportTest, EachConnectionPingsWithOneLoopThatEndsWithIt) {
 
   network.refuse(true);
   network.dropAll();
-  ASSERT_TRUE(within(5s, main, [&] { return log.errors().size() == 1; })) << "the attempt at once was turned away";
-  EXPECT_EQ(async::Executor::main().pendingWaits(), 0u) << "the loop of the lost connection ended with it";
+  ASSERT_TRUE(within(5s, main, [&] { return failedAttempts(log) == 1; })) << "the attempt at once was turned away";
+  main.drain();
+  EXPECT_EQ(async::Executor::main().pendingWaits(), 1u)
+      << "only the wait before the next attempt: the loop of the lost connection ended with it";
   network.refuse(false);
   viaNetwork.onApplicationResumed();
   ASSERT_TRUE(connection(3));
