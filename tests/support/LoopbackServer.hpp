@@ -41,6 +41,11 @@ class LoopbackServer {
     if (serving == Serving::InOrder) {
       server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
       server_.set_keep_alive_max_count(1);
+    } else {
+      // A worker stays with its connection while the client keeps it alive, and the client keeps one
+      // per request it started at once (about twenty at loading): the library's default of one worker
+      // per core would leave the rest waiting seconds on a small machine.
+      server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
     }
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
       Handler handler;
