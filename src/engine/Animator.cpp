@@ -1,9 +1,16 @@
 #include "engine/Animator.hpp"
 
 #include "log/Log.hpp"
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Image.hpp"
+#include "engine/JsonValue.hpp"
 #include "engine/LayoutError.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Scene.hpp"
 #include "engine/Settings.hpp"
+
+#include <cmath>
 
 namespace ff::engine {
 
@@ -33,10 +40,46 @@ bool Animator::play(std::string_view name) {
   }
   current_ = std::string(name);
   time_ = 0;
+  showFrame();
   return true;
 }
 
+void Animator::setController(std::string controller) {
+  controller_ = std::move(controller);
+  controllerRead_ = controller_.empty();
+}
+
+void Animator::loadController(Resources& resources, std::string path) {
+  setController(std::move(path));
+  controllerRead_ = true;
+  const std::shared_ptr<const JsonValue> file = resources.loadTemplate(controller_);
+  const std::string where = controller_ + ".json";
+  if (file->kind() != JsonValue::Kind::Object) throw LayoutError(where + ": an animator controller is a JSON object");
+  for (const auto& [key, value] : file->asObject()) {
+    if (key != "states" && key != "state") throw LayoutError(where + ": unknown key \"" + key + "\"");
+  }
+  const JsonValue* initial = file->find("state");
+  if (initial != nullptr && initial->kind() != JsonValue::Kind::String) {
+    throw LayoutError(where + ": \"state\" expects a state name");
+  }
+  readStates(file->find("states"), initial ? initial->asString() : "", where);
+  time_ = 0;
+  showFrame();
+}
+
 void Animator::update(double deltaSeconds) {
+  if (!controllerRead_) {
+    // Read once, from the engine the object's scene runs in; a broken controller is reported
+    // once and leaves the animator without states.
+    controllerRead_ = true;
+    if (gameObject().scene().hasEngine()) {
+      try {
+        loadController(gameObject().scene().engine().resources(), controller_);
+      } catch (const std::exception& error) {
+        log::errorf("Animator on {}: {}", gameObject().path(), error.what());
+      }
+    }
+  }
   const State* state = find(current_);
   if (state == nullptr) return;
   time_ += deltaSeconds * speed_;
@@ -48,34 +91,62 @@ void Animator::update(double deltaSeconds) {
     current_ = next->name;
     state = next;
   }
+  showFrame();
+}
+
+void Animator::showFrame() {
+  const State* state = find(current_);
+  if (state == nullptr || state->frames.empty()) return;
+  auto* image = gameObject().getComponent<Image>();
+  if (image == nullptr) return;
+  const double at = std::max(0.0, time_) * state->fps;
+  const std::string& frame = state->frames[static_cast<std::size_t>(std::floor(at)) % state->frames.size()];
+  if (frame == shown_ && image->sprite() == frame) return;
+  shown_ = frame;
+  image->setSprite(frame);
 }
 
 void Animator::configure(const Settings& settings) {
-  controller_ = settings.text("controller");
+  setController(settings.text("controller"));
   speed_ = settings.number("speed", 1);
-  if (const JsonValue* list = settings.raw("states")) {
-    if (list->kind() != JsonValue::Kind::Array) {
-      throw LayoutError(settings.where() + ": setting \"states\": expected a list");
-    }
+  readStates(settings.raw("states"), settings.text("state"), settings.where());
+}
+
+void Animator::readStates(const JsonValue* list, const std::string& initialName, const std::string& where) {
+  if (list != nullptr) {
+    if (list->kind() != JsonValue::Kind::Array) throw LayoutError(where + ": setting \"states\": expected a list");
+    const std::string shape =
+        ": setting \"states\": each state is a name or {\"name\", \"length\", \"next\", \"frames\", \"fps\"}";
     for (const JsonValue& item : list->asArray()) {
       if (item.kind() == JsonValue::Kind::String) {
-        addState({item.asString(), 0, {}});
+        addState({item.asString(), 0, {}, {}, 8});
         continue;
       }
+      if (item.kind() != JsonValue::Kind::Object) throw LayoutError(where + shape);
       const JsonValue* name = item.find("name");
       const JsonValue* length = item.find("length");
       const JsonValue* next = item.find("next");
-      if (name == nullptr || name->kind() != JsonValue::Kind::String ||
-          (length && !length->isNumber()) || (next && next->kind() != JsonValue::Kind::String)) {
-        throw LayoutError(settings.where() +
-                          ": setting \"states\": each state is a name or {\"name\", \"length\", \"next\"}");
+      const JsonValue* frames = item.find("frames");
+      const JsonValue* fps = item.find("fps");
+      if (name == nullptr || name->kind() != JsonValue::Kind::String || (length && !length->isNumber()) ||
+          (next && next->kind() != JsonValue::Kind::String) || (frames && frames->kind() != JsonValue::Kind::Array) ||
+          (fps && (!fps->isNumber() || !(fps->asNumber() > 0)))) {
+        throw LayoutError(where + shape);
       }
-      addState({name->asString(), length ? length->asNumber() : 0, next ? next->asString() : ""});
+      State state{name->asString(), length ? length->asNumber() : 0, next ? next->asString() : "", {},
+                  fps ? fps->asNumber() : 8};
+      if (frames) {
+        for (const JsonValue& frame : frames->asArray()) {
+          if (frame.kind() != JsonValue::Kind::String) throw LayoutError(where + ": setting \"frames\": sprite paths");
+          state.frames.push_back(frame.asString());
+        }
+      }
+      addState(std::move(state));
     }
   }
-  const std::string initial = settings.text("state", states_.empty() ? "" : states_.front().name);
+  const std::string initial = !initialName.empty() ? initialName : states_.empty() ? "" : states_.front().name;
   if (!initial.empty() && find(initial) == nullptr) {
-    throw LayoutError(settings.where() + ": setting \"state\": no state \"" + initial + "\"");
+    throw LayoutError(where + ": setting \"state\": no state \"" + initial + "\"");
   }
   current_ = initial;
 }

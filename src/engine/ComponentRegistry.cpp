@@ -5,6 +5,7 @@
 #include "engine/Behaviour.hpp"
 #include "engine/Button.hpp"
 #include "engine/CanvasGroup.hpp"
+#include "engine/DrawLayer.hpp"
 #include "engine/Dropdown.hpp"
 #include "engine/Image.hpp"
 #include "engine/InputField.hpp"
@@ -28,6 +29,7 @@ ComponentRegistry::ComponentRegistry() {
   add<Dropdown>("Dropdown");
   add<ScrollList>("ScrollList");
   add<CanvasGroup>("CanvasGroup");
+  add<DrawLayer>("DrawLayer");
   add<Animator>("Animator");
   add<AudioSource>("AudioSource");
   add<VideoPlayer>("VideoPlayer");

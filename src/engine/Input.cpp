@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.hpp"
 #include "engine/CanvasGroup.hpp"
+#include "engine/DrawLayer.hpp"
 #include "engine/Dropdown.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
@@ -28,14 +29,34 @@ bool takesClicks(const GameObject& object) {
   return object.getComponent<Selectable>() != nullptr;
 }
 
-void hitWalk(const GameObject& object, const Placement& parent, Vec2 point, GameObject*& hit) {
+// Where an object is in drawing order: the rest of the scene first, then drawing layers round by
+// round (a layer inside a layer comes a round later), lower orders first, as SceneRenderer draws.
+struct DrawRank {
+  int round = 0;
+  int order = 0;
+  bool operator>=(const DrawRank& other) const {
+    return round != other.round ? round > other.round : order >= other.order;
+  }
+};
+
+struct Hit {
+  GameObject* object = nullptr;
+  DrawRank rank;
+};
+
+void hitWalk(const GameObject& object, const Placement& parent, Vec2 point, DrawRank rank, Hit& hit) {
   if (!object.activeInHierarchy()) return;
   if (const auto* group = object.getComponent<CanvasGroup>(); group && !group->blocksClicks()) return;
-  const Placement here = ScreenSpace::child(parent, object.transform());
-  if (takesClicks(object) && ScreenSpace::rect(here, object.transform()).contains(point)) {
-    hit = const_cast<GameObject*>(&object);  // later in drawing order is in front
+  if (const DrawLayer* layer = DrawLayer::startedBy(object)) {
+    if (!layer->receivesClicks()) return;
+    rank = {rank.round + 1, layer->sortingOrder()};
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) hitWalk(object.child(i), here, point, hit);
+  const Placement here = ScreenSpace::child(parent, object.transform());
+  if (takesClicks(object) && ScreenSpace::rect(here, object.transform()).contains(point) &&
+      (hit.object == nullptr || rank >= hit.rank)) {
+    hit = {const_cast<GameObject*>(&object), rank};  // later in drawing order is in front
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) hitWalk(object.child(i), here, point, rank, hit);
 }
 
 void listWalk(const GameObject& object, const Placement& parent, Vec2 point, ScrollList*& hit) {
@@ -100,9 +121,9 @@ ScrollList* Input::scrollListAt(Vec2 position) const {
 GameObject* Input::hitTest(Vec2 position) const {
   Scene* scene = scenes_.active();
   if (scene == nullptr) return nullptr;
-  GameObject* hit = nullptr;
-  for (std::size_t i = 0; i < scene->rootCount(); ++i) hitWalk(scene->root(i), Placement{}, position, hit);
-  return hit;
+  Hit hit;
+  for (std::size_t i = 0; i < scene->rootCount(); ++i) hitWalk(scene->root(i), Placement{}, position, {}, hit);
+  return hit.object;
 }
 
 void Input::setFocus(InputField* field) {

@@ -1,4 +1,5 @@
 #include "engine/CanvasGroup.hpp"
+#include "engine/DrawLayer.hpp"
 #include "engine/Dropdown.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
@@ -34,9 +35,19 @@ struct OpenList {
   float alpha;
 };
 
+// A subtree that draws in a layer of its own, found during the walk and drawn after it.
+struct LayerRoot {
+  const GameObject* object;
+  Placement parent;
+  float alpha;
+  float rotation;
+  int order;
+};
+
 struct Walk {
   Renderer& renderer;
   std::vector<OpenList> openLists;
+  std::vector<LayerRoot> layers;
 };
 
 Rect inset(Rect rect, float by) {
@@ -126,8 +137,12 @@ void drawOpenList(Walk& walk, const OpenList& list) {
 }
 
 void drawObject(Walk& walk, const GameObject& object, const Placement& parent, float parentAlpha,
-                float parentRotation) {
+                float parentRotation, bool layerRoot = false) {
   if (!object.activeInHierarchy()) return;
+  if (const DrawLayer* layer = DrawLayer::startedBy(object); layer != nullptr && !layerRoot) {
+    walk.layers.push_back({&object, parent, parentAlpha, parentRotation, layer->sortingOrder()});
+    return;
+  }
   const Placement here = ScreenSpace::child(parent, object.transform());
   float alpha = parentAlpha;
   if (const auto* group = object.getComponent<CanvasGroup>()) alpha *= group->alpha();
@@ -171,6 +186,17 @@ void SceneRenderer::draw(const Scene& scene, Renderer& renderer) {
   renderer.begin();
   for (std::size_t i = 0; i < scene.rootCount(); ++i) {
     drawObject(walk, scene.root(i), Placement{}, 1, 0);
+  }
+  // The layers after everything else, lower orders first; layers found inside a layer follow in
+  // a later round. Input::hitTest ranks them the same way.
+  while (!walk.layers.empty()) {
+    std::vector<LayerRoot> round = std::move(walk.layers);
+    walk.layers.clear();
+    std::stable_sort(round.begin(), round.end(),
+                     [](const LayerRoot& a, const LayerRoot& b) { return a.order < b.order; });
+    for (const LayerRoot& layer : round) {
+      drawObject(walk, *layer.object, layer.parent, layer.alpha, layer.rotation, true);
+    }
   }
   for (const OpenList& list : walk.openLists) drawOpenList(walk, list);
   renderer.end();
