@@ -10,6 +10,7 @@
 #include "screens/ExtendFriendController.hpp"
 #include "screens/FriendController.hpp"
 #include "screens/HomeController.hpp"
+#include "screens/LandController.hpp"
 #include "screens/LoadingController.hpp"
 #include "screens/LoginController.hpp"
 #include "screens/MonsterCommonController.hpp"
@@ -29,6 +30,7 @@
 #include "screens/panels/ShopDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
 #include "screens/panels/UpgradeLevelUserController.hpp"
+#include "screens/panels/WareHouseDialogController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
@@ -171,6 +173,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<CombatController>(registry, container, "CombatController");
   add<CharacterCommonController>(registry, container, "CharacterCommonController");
   add<MonsterCommonController>(registry, container, "MonsterCommonController");
+  add<LandController>(registry, container, "LandController");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.
   add<DialogController>(registry, container, "DialogController");
@@ -188,6 +191,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<ShopDialogController>(registry, container, "ShopDialogController");
   add<OutOfEnergyDialogController>(registry, container, "OutOfEnergyDialogController");
   add<MatchController>(registry, container, "MatchController");
+  add<WareHouseDialogController>(registry, container, "WareHouseDialogController");
 }
 
 }  // namespace ff

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Handle.hpp"
 #include "engine/Scene.hpp"
@@ -26,6 +27,15 @@ engine::Handle<T> requireComponent(engine::GameObject& object, std::string_view 
 template <class T>
 engine::Handle<T> requireChild(engine::GameObject& root, std::string_view name, std::string_view field) {
   return requireComponent<T>(root.require(name, field), field);
+}
+
+// The button through which a controller hears taps on `object`'s own picture (a panel's dimmed
+// backdrop): the object's Button, or one added for the purpose. The picture already takes the
+// taps, so adding the button changes what is hit nowhere.
+inline engine::Handle<engine::Button> clicksOn(engine::GameObject& object) {
+  engine::Button* button = object.getComponent<engine::Button>();
+  if (button == nullptr) button = &object.addComponent<engine::Button>();
+  return object.handleOf(button);
 }
 
 }  // namespace ff::screens

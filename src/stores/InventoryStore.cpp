@@ -86,4 +86,6 @@ void InventoryStore::openMoneyBagMint(int storageId) {
                 "InventoryStore.openMoneyBagMint");
 }
 
+void InventoryStore::clearDetailFailureText() { inventoryDetailState_.Message = ""; }
+
 }  // namespace ff

@@ -51,6 +51,8 @@ class InventoryStore {
   void getDetailInventory(int id, bool showLoading);
   void getItemCharacter(int uniqueNumber, bool showLoading);
   void openMoneyBagMint(int storageId);
+  // Empties the failure text of the stack detail once a panel has shown it.
+  void clearDetailFailureText();
 
   const InventoryState& State = state_;
   const ff::InventoryDetailState& InventoryDetailState = inventoryDetailState_;

@@ -86,4 +86,19 @@ void LandStore::getRankUserLand(int userLandId) {
                 "LandStore.getRankUserLand");
 }
 
+void LandStore::clearFailureText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Land: state_.Message = ""; break;
+    case Outcome::LandDetail: landDetailState_.Message = ""; break;
+    case Outcome::HarvestOne: landHarvestOneState_.Message = ""; break;
+    case Outcome::HarvestAll: landHarvestAllState_.Message = ""; break;
+    case Outcome::Planting: landPlantingState_.Message = ""; break;
+    case Outcome::Action: landActionState_.Message = ""; break;
+    case Outcome::TimeToHavest: timeToHavestState_.Message = ""; break;
+    case Outcome::RankUserLand: rankUserLandState_.Message = ""; break;
+  }
+}
+
+void LandStore::forgetHarvest() { landHarvestOneState_.Success = std::nullopt; }
+
 }  // namespace ff

@@ -73,6 +73,14 @@ class LandStore {
   void getTimeToHavest(int userPlotId, bool showLoading);
   void getRankUserLand(int userLandId);
 
+  // The state objects whose failure the land screen shows and then empties, so that the same
+  // failure is not shown twice.
+  enum class Outcome { Land, LandDetail, HarvestOne, HarvestAll, Planting, Action, TimeToHavest, RankUserLand };
+  void clearFailureText(Outcome outcome);
+  // Empties the outcome of the last single harvest once the land screen has acted on it, so that a
+  // later change of the harvest state does not act on the same harvest again.
+  void forgetHarvest();
+
   const LandState& State = state_;
   const ff::LandDetailState& LandDetailState = landDetailState_;
   const ff::LandHarvestOneState& LandHarvestOneState = landHarvestOneState_;

@@ -37,4 +37,7 @@ void WareHouseStore::getItemWareHouseDetail() {
                 "WareHouseStore.getItemWareHouseDetail");
 }
 
+void WareHouseStore::clearGoodsFailureText() { state_.Message = ""; }
+void WareHouseStore::clearSeedFailureText() { wareHouseSeedState_.Message = ""; }
+
 }  // namespace ff

@@ -41,6 +41,9 @@ class WareHouseStore {
   void getWareHouseGood(bool showLoading);
   void getWareHouseSeed(bool showLoading);
   void getItemWareHouseDetail();
+  // Empty the failure text of a stock read once the warehouse panel has shown it.
+  void clearGoodsFailureText();
+  void clearSeedFailureText();
 
   const WareHouseGoodState& State = state_;
   const ff::WareHouseSeedState& WareHouseSeedState = wareHouseSeedState_;

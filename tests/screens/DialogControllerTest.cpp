@@ -133,7 +133,7 @@ TEST_F(DialogControllerTest, TheChangeNameDialogClosesOnTheScreenThatCarriesIt) 
 TEST_F(DialogControllerTest, OnTheLandAndArenaScreensARenameFailureShowsTheScreensOwnErrorDialog) {
   routeFailure("character/name-update", "taken");
   // Each screen by its root object.
-  for (const auto& [scene, root] : {std::pair{"Land", "/Canvas"}, std::pair{"PVE", "/PVEScreen"}}) {
+  for (const auto& [scene, root] : {std::pair{"Land", "/LandScreen"}, std::pair{"PVE", "/PVEScreen"}}) {
     ASSERT_TRUE(engine_->scenes().loadNow(scene));
     run("frames 1");
     store<NameCharacterStore>().changeNameCharacter("W-1", "Rowan", true);
