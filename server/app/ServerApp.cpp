@@ -58,7 +58,7 @@ void ServerApp::open() {
   }
   db_ = std::make_unique<Database>(config_.dbPath, config_.dbConnections);
   db_->migrate();
-  db_->write([&](Connection& c) { Items::syncCatalog(c, clock_->now()); });
+  db_->write([&](Connection& c) { Items::syncCatalog(c, clock_->now(), config_.growthScale); });
   ff::log::infof("database {} at schema version {}", config_.dbPath, db_->schemaVersion());
 
   if (config_.seedDemo) {

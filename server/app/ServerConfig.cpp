@@ -123,6 +123,10 @@ ServerConfigResult ServerConfigParser::parse(int argc, const char* const* argv) 
                  fmt::format("Hours an access token stays valid, 1 to 8760 (default {})", config.tokenLifetimeHours))
       ->check(CLI::Range(1, 24 * 365))
       ->option_text("N");
+  cli.add_option("--growth-scale", config.growthScale,
+                 "Multiplies every plant's growth time, for tests and short demos, 0.001 to 1000 (default 1)")
+      ->check(CLI::Range(0.001, 1000.0))
+      ->option_text("FACTOR");
   cli.add_option("--log-level", config.logLevel, fmt::format("debug, info, warn or error (default {})", config.logLevel))
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}))
       ->option_text("LEVEL");

@@ -31,6 +31,8 @@ struct ServerConfig {
   int httpMaxConnectionsPerPeer = 256;
   int dbConnections = 16;
   long long tokenLifetimeHours = 24 * 30;
+  // Multiplies every plant's growth time, so tests and short demos need not wait minutes for a crop.
+  double growthScale = 1;
   std::string logLevel = "info";
 
   // The database file under $XDG_DATA_HOME (or ~/.local/share) when --db is not given.

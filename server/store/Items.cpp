@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ff::server {
 
 namespace {
@@ -76,7 +79,7 @@ const char* shelfFilter(Items::Shelf shelf) {
 
 }  // namespace
 
-void Items::syncCatalog(Connection& c, std::int64_t now) {
+void Items::syncCatalog(Connection& c, std::int64_t now, double growthScale) {
   for (const auto& spec : Catalog::items()) {
     c.run("INSERT INTO items (item_code, item_name, shop_group, description, is_plant, purchase_cents, sale_cents, "
           "summon_rate, summon_rate_zk, base_hp, base_attack, base_defend, base_speed, item_new, photo, created_at, "
@@ -106,7 +109,8 @@ void Items::syncCatalog(Connection& c, std::int64_t now) {
         "harvest_quantity = excluded.harvest_quantity, time_maturity = excluded.time_maturity, "
         "purchase = excluded.purchase, sell = excluded.sell, exp_point = excluded.exp_point",
         plant.plantCode, plant.plantName, plant.description, seed.id, goods.id, plant.harvestQuantity,
-        plant.timeMaturitySeconds, plant.purchase, plant.sell, plant.expPoint);
+        std::max<long>(1, std::lround(plant.timeMaturitySeconds * growthScale)), plant.purchase, plant.sell,
+        plant.expPoint);
 }
 
 std::optional<ItemRow> Items::byId(Connection& c, std::int64_t itemId) {

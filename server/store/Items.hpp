@@ -69,8 +69,9 @@ struct Page {
 class Items {
  public:
   // Writes the catalogue and the default plant into the database (new items are added, existing
-  // ones get the current names and prices).
-  static void syncCatalog(Connection& c, std::int64_t now);
+  // ones get the current names and prices); the plant's growth time is the catalogue's times
+  // `growthScale`, at least one second.
+  static void syncCatalog(Connection& c, std::int64_t now, double growthScale = 1);
 
   static std::optional<ItemRow> byId(Connection& c, std::int64_t itemId);
   static ItemRow byCode(Connection& c, std::string_view code);

@@ -131,5 +131,32 @@ TEST_F(FarmApi, HarvestAllTakesEveryRipePlotAndOnlyThose) {
   EXPECT_EQ(plot(2)->status, 1) << "the plot sown later is still growing";
 }
 
+// The growth scale shortens the plant's growth time for tests; the next start without it brings
+// the catalogue's time back, for plots sown before too.
+TEST(FarmGrowthScale, TheGrowthScaleMultipliesThePlantsGrowthTime) {
+  TempDir dir;
+  const std::string db = dir.file("scaled.db");
+  auto clock = std::make_shared<ManualClock>(1'700'000'000);
+  int plotId = 0;
+  {
+    TestServer scaled(std::nullopt, "", db, clock, [](ServerConfig& c) { c.growthScale = 0.05; });
+    auto alice = scaled.player("alice");
+    auto plant = ok<PlantModel>(alice->get("plant/get-default"));
+    EXPECT_EQ(plant->timeMaturity, 6) << "120 s of the catalogue, times 0.05";
+    scaled.grant("alice", "HAT_GIONG", 1);
+    plotId = ok<DataLandModel>(alice->get("user-plot/detail"))->userPlots->front()->id;
+    ok<LandModel>(alice->post("user-plot/forest", Parameters{{"plantId", plant->id}, {"plotId", plotId}}));
+    clock->advance(6);
+    EXPECT_EQ(ok<DataLandModel>(alice->get("user-plot/detail"))->userPlots->front()->isHarvest, 1);
+  }
+  TestServer plain(std::nullopt, "", db, clock);
+  auto alice = std::make_unique<ApiClient>(plain.port());
+  alice->setToken(plain.login("alice", "secret-pw"));
+  EXPECT_EQ(ok<PlantModel>(alice->get("plant/get-default"))->timeMaturity, 120);
+  EXPECT_EQ(ok<TimeToHavestModel>(alice->get("user-plot/remaining-time-harves-plot?userPlotId=" + std::to_string(plotId)))
+                ->remainingTimeToHarvest,
+            114);
+}
+
 }  // namespace
 }  // namespace ff::server::test

@@ -48,6 +48,7 @@ TEST(ServerConfigTest, HelpNamesTheProgramAndEveryDefault) {
       {"--http-max-connections", "default 512"},
       {"--http-peer-connections", "default 256"},
       {"--token-hours", "default 720"},
+      {"--growth-scale", "default 1"},
       {"--log-level", "default info"},
   };
   for (const auto& [flag, says] : defaults) {
@@ -70,13 +71,14 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
   EXPECT_TRUE(plain.config->mqttEnabled);
   EXPECT_EQ(plain.config->passwordCost, PasswordHasher::Cost::Moderate);
   EXPECT_TRUE(plain.config->dbPath.empty());
+  EXPECT_DOUBLE_EQ(plain.config->growthScale, 1);
 
   ServerConfigResult result =
       parse({"--listen", "0.0.0.0:0", "--db", "/tmp/g.db", "--seed-demo", "--demo-password", "pw", "--no-mqtt",
              "--mqtt-host", "broker.test", "--mqtt-port", "18830", "--password-cost", "min", "--http-threads", "4",
              "--token-hours", "2", "--log-level", "debug", "--http-request-seconds", "3", "--http-idle-seconds", "7",
              "--http-max-requests", "50", "--http-max-connections", "60", "--http-peer-connections",
-             "20"});
+             "20", "--growth-scale", "0.05"});
   ASSERT_TRUE(result.config) << result.output;
   const ServerConfig& c = *result.config;
   EXPECT_EQ(c.host, "0.0.0.0");
@@ -96,6 +98,7 @@ TEST(ServerConfigTest, DefaultsAndFlagsAreRead) {
   EXPECT_EQ(c.httpMaxConnectionsPerPeer, 20);
   EXPECT_EQ(c.tokenLifetimeHours, 2);
   EXPECT_EQ(c.logLevel, "debug");
+  EXPECT_DOUBLE_EQ(c.growthScale, 0.05);
 
   ServerConfigResult withBroker = parse({"--mqtt"});
   ASSERT_TRUE(withBroker.config) << withBroker.output;
@@ -133,6 +136,8 @@ TEST(ServerConfigTest, BadFlagsAndValuesExitWithStatusTwoAndSayWhy) {
       {{"--http-request-seconds", "0"}, "--http-request-seconds"},
       {{"--http-peer-connections", "0"}, "--http-peer-connections"},
       {{"--log-level", "off"}, "--log-level"},
+      {{"--growth-scale", "0"}, "--growth-scale"},
+      {{"--growth-scale", "fast"}, "--growth-scale"},
   };
   for (const Case& c : cases) {
     ServerConfigResult result = parse(c.args);
