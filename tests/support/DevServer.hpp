@@ -16,6 +16,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -25,11 +26,11 @@ namespace ff::test {
 
 // A child process with this process's environment and `extraEnvironment` ("NAME=value"), stopped
 // with SIGTERM (then SIGKILL) when it goes. Its standard output goes to `outputFile`; its errors
-// stay on the test's standard error.
+// go to `errorFile` when one is given, else they stay on the test's standard error.
 class ChildProcess {
  public:
   ChildProcess(std::vector<std::string> argv, const std::filesystem::path& outputFile,
-               std::vector<std::string> extraEnvironment = {}) {
+               std::vector<std::string> extraEnvironment = {}, const std::filesystem::path& errorFile = {}) {
     // Everything the child needs is made before the fork: the test process has threads.
     std::vector<char*> args;
     for (auto& arg : argv) args.push_back(arg.data());
@@ -39,14 +40,17 @@ class ChildProcess {
     for (auto& entry : extraEnvironment) environment.push_back(entry.data());
     environment.push_back(nullptr);
     const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
       if (out >= 0) ::dup2(out, STDOUT_FILENO);
+      if (err >= 0) ::dup2(err, STDERR_FILENO);
       ::execve(args[0], args.data(), environment.data());
       ::_exit(127);
     }
     if (out >= 0) ::close(out);
+    if (err >= 0) ::close(err);
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -73,11 +77,19 @@ class ChildProcess {
   pid_t pid_ = 0;
 };
 
+// What a test may change about the development server it starts.
+struct DevServerOptions {
+  std::vector<std::string> serverArgs;  // more flags for farmfight-server ("--growth-scale", "0.1")
+  // The server writes a line for every API request it answers (its debug log, kept in a file of
+  // the server's folder), which apiRequests() reads; its errors then go there too.
+  bool recordRequests = false;
+};
+
 class DevServer {
  public:
   static constexpr const char* kDemoUser = "demo";
 
-  DevServer() : demoPassword_("demo-" + std::to_string(::getpid())) {
+  explicit DevServer(const DevServerOptions& options = {}) : demoPassword_("demo-" + std::to_string(::getpid())) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ff-devserver-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
@@ -90,13 +102,16 @@ class DevServer {
     apiPort_ = freePort();
     // The client sends its start-up requests (about twenty) at once, each on a connection of its
     // own: enough workers to answer them all together with the test's own calls.
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
-                                 (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
-                                 "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
-                                 (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
-                                 "--http-threads", "64", "--log-level", "error"},
-        dir_ / "server.log", std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_});
+    std::vector<std::string> args{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
+                                  (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
+                                  "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
+                                  (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
+                                  "--http-threads", "64", "--log-level", options.recordRequests ? "debug" : "error"};
+    args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
+    if (options.recordRequests) requestLog_ = dir_ / "server.err";
+    server_ = std::make_unique<ChildProcess>(std::move(args), dir_ / "server.log",
+                                             std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_},
+                                             requestLog_);
     waitForPort(apiPort_, *server_, "farmfight-server");
   }
   DevServer(const DevServer&) = delete;
@@ -113,6 +128,22 @@ class DevServer {
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(apiPort_) + "/api/"; }
   const std::string& demoPassword() const { return demoPassword_; }
 
+  // With recordRequests: every API request the server has answered so far, as "METHOD target"
+  // ("POST /api/user-plot/forest"), in the order it answered them; a refused one ends in
+  // " refused with CODE: reason".
+  std::vector<std::string> apiRequests() const {
+    std::vector<std::string> requests;
+    if (requestLog_.empty()) return requests;
+    std::ifstream log(requestLog_);
+    const std::string marker = "api: ";
+    for (std::string line; std::getline(log, line);) {
+      const auto at = line.find(marker);
+      if (at == std::string::npos) continue;
+      requests.push_back(line.substr(at + marker.size()));
+    }
+    return requests;
+  }
+
  private:
   static void waitForPort(int port, const ChildProcess& process, const char* what) {
     for (int i = 0; i < 400; ++i) {
@@ -125,6 +156,7 @@ class DevServer {
 
   std::string demoPassword_;
   std::filesystem::path dir_;
+  std::filesystem::path requestLog_;
   int brokerPort_ = 0;
   int apiPort_ = 0;
   std::unique_ptr<ChildProcess> broker_;
