@@ -33,7 +33,8 @@ TEST(AssetsTest, EveryNamedSpriteAndSoundExists) {
   const std::filesystem::path assets = std::string(FF_SOURCE_DIR) + "/assets";
   std::set<std::string> named;
   for (const char* folder : {"layouts", "Prefabs"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(assets / folder)) {
+    // Templates and animator controllers may sit in folders of their own (Prefabs/Grass).
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
       if (entry.path().extension() != ".json") continue;
       auto text = engine::Resources::readFile(entry.path());
       ASSERT_TRUE(text) << entry.path();
