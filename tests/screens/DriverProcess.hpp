@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,18 +15,21 @@
 namespace ff::test {
 
 // The farmfight program run as a child with --headless --fixed-step --drive -, talked to one
-// driver command at a time: send() writes a line and returns the one answer line.
+// driver command at a time: send() writes a line and returns the one answer line. Its log goes to
+// the test's standard error, or to `logFile` when one is given (for a test that waits on a line).
 class DriverProcess {
  public:
-  explicit DriverProcess(std::vector<std::string> args) {
+  explicit DriverProcess(std::vector<std::string> args, const std::filesystem::path& logFile = {}) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const int log = logFile.empty() ? -1 : ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
       ::dup2(in[0], STDIN_FILENO);
       ::dup2(out[1], STDOUT_FILENO);
+      if (log >= 0) ::dup2(log, STDERR_FILENO);
       ::close(in[0]);
       ::close(in[1]);
       ::close(out[0]);
@@ -40,6 +44,7 @@ class DriverProcess {
     }
     ::close(in[0]);
     ::close(out[1]);
+    if (log >= 0) ::close(log);
     toChild_ = in[1];
     fromChild_ = out[0];
   }

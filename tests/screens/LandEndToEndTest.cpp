@@ -166,18 +166,29 @@ TEST(LandEndToEndTest, SowWaterFertiliseGrowHarvestAndFindTheCropInTheWarehouse)
   } removed{folder};
   const auto prefs = folder / "prefs.json";
   const char* shots = std::getenv("FF_LAND_SCREENSHOTS");  // a folder for the pictures, when asked
+  // The client's log, for the line that says the push channel listens: a push sent before that is
+  // lost, and the screen would wait for a list that never comes.
+  const auto log = folder / "client.log";
   DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                   prefs.string(), "--cache-dir", (folder / "cache").string()});
+                   prefs.string(), "--cache-dir", (folder / "cache").string(), "--log-level", "debug"},
+                  log);
   ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), kOk);
   ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), kOk);
   ASSERT_EQ(c.send("tap Login_Button"), kOk);
   ASSERT_EQ(until(c, "scene HomeScene 40"), kOk);
   // With a fixed step the loading screen's six seconds pass in a moment of real time; the land
-  // screen reads the default plant when it starts, so it waits for the plant to be stored.
-  const auto stored = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (c.send("prefs").find(std::string(Config::PLANT_DEFAULT)) == std::string::npos) {
-    ASSERT_LT(std::chrono::steady_clock::now(), stored) << "the default plant never arrived";
+  // screen reads the default plant when it starts, so it waits for the plant to be stored, and for
+  // the push channel to listen on the player's topic.
+  const auto ready = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto listening = [&] {
+    const auto text = engine::Resources::readFile(log);
+    return text && text->find(std::string("The MQTT client subscribed to topic: users/") + DevServer::kDemoUser +
+                              "/general") != std::string::npos;
+  };
+  while (c.send("prefs").find(std::string(Config::PLANT_DEFAULT)) == std::string::npos || !listening()) {
+    ASSERT_LT(std::chrono::steady_clock::now(), ready) << "the default plant or the push channel never came";
     c.send("frames 10");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_EQ(c.send("tap LandButton"), kOk);
   ASSERT_EQ(until(c, "scene Land 10"), kOk);
