@@ -4,7 +4,6 @@
 #include "app/SyncContext.hpp"
 #include "engine/Engine.hpp"
 #include "net/HttpTransport.hpp"
-#include "screens/CarriedPanels.hpp"
 #include "screens/CharacterCommonController.hpp"
 #include "screens/CombatController.hpp"
 #include "screens/ExtendFriendController.hpp"
@@ -166,7 +165,6 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
                         return controller;
                       });
   add<HomeController>(registry, container, "HomeController");
-  add<CarriedPanels>(registry, container, "CarriedPanels");
   add<FriendController>(registry, container, "FriendController");
   add<ExtendFriendController>(registry, container, "ExtendFriendController");
   add<PVEController>(registry, container, "PVEController");
