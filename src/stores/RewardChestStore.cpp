@@ -34,4 +34,14 @@ void RewardChestStore::openAllChestReward(int chestItemId) {
                 "RewardChestStore.openAllChestReward");
 }
 
+void RewardChestStore::clearFailureText() { state_.Message = ""; }
+void RewardChestStore::forgetList() { state_.Success = std::nullopt; }
+void RewardChestStore::clearOneChestFailureText() { oneChestState_.Message = ""; }
+void RewardChestStore::clearAllChestFailureText() { allChestState_.Message = ""; }
+
+void RewardChestStore::forgetOpenings() {
+  oneChestState_.Success = std::nullopt;
+  allChestState_.Success = std::nullopt;
+}
+
 }  // namespace ff

@@ -42,6 +42,16 @@ class RewardChestStore {
   void openOneChestReward(int chestItemId);
   void openAllChestReward(int chestItemId);
 
+  // Empties the failure text of the chest list once the chest screen has shown it, so the same
+  // failure is not shown twice, and forgets a list the screen has taken in (Success back to empty).
+  void clearFailureText();
+  void forgetList();
+  // The same for the openings: their failure texts, emptied when the screen takes a failure in,
+  // and both outcomes forgotten when the result dialog closes, so neither is taken in again.
+  void clearOneChestFailureText();
+  void clearAllChestFailureText();
+  void forgetOpenings();
+
   const RewardChestState& State = state_;
   const OpenOneChestState& OneChestState = oneChestState_;
   const OpenAllChestState& AllChestState = allChestState_;

@@ -21,4 +21,6 @@ void WalletStore::getWalletStorage() {
                 "WalletStore.getWalletStorage");
 }
 
+void WalletStore::clearStorageFailureText() { walletStorageState_.Message = ""; }
+
 }  // namespace ff

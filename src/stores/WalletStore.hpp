@@ -30,6 +30,8 @@ class WalletStore {
   // A push-triggered reload passes false, so no busy indicator appears for it.
   void getWallet(bool showLoading);
   void getWalletStorage();
+  // Empties the storage's failure text once a screen has shown it, so it is not shown twice.
+  void clearStorageFailureText();
 
   const WalletState& State = state_;
   const ff::WalletStorageState& WalletStorageState = walletStorageState_;
