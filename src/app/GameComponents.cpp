@@ -14,7 +14,9 @@
 #include "screens/LoginController.hpp"
 #include "screens/MonsterCommonController.hpp"
 #include "screens/PVEController.hpp"
+#include "screens/RewardController.hpp"
 #include "screens/RunLongReactions.hpp"
+#include "screens/openbox.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
@@ -25,6 +27,7 @@
 #include "screens/panels/OutOfEnergyDialogController.hpp"
 #include "screens/panels/PauseDialogController.hpp"
 #include "screens/panels/ProfileDialogController.hpp"
+#include "screens/panels/RewardResultDialogController.hpp"
 #include "screens/panels/SettingDialogController.hpp"
 #include "screens/panels/ShopDialogController.hpp"
 #include "screens/panels/SuccessDialogController.hpp"
@@ -63,6 +66,7 @@
 #include "stores/LoginStore.hpp"
 #include "stores/SoundStore.hpp"
 #include "widgets/AnimatorLooks.hpp"
+#include "widgets/AnimatorLook.hpp"
 #include "widgets/AudioManager.hpp"
 #include "widgets/BarControl.hpp"
 #include "widgets/BlockDoubleClick.hpp"
@@ -190,6 +194,13 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<OutOfEnergyDialogController>(registry, container, "OutOfEnergyDialogController");
   add<MatchController>(registry, container, "MatchController");
   add<WareHouseDialogController>(registry, container, "WareHouseDialogController");
+
+  // The chest screen: its controller, the chests' opening effect and the pictures it plays, and
+  // the result dialog.
+  add<RewardController>(registry, container, "RewardController");
+  add<openbox>(registry, container, "openbox");
+  add<AnimatorLook>(registry, container, "AnimatorLook");
+  add<RewardResultDialogController>(registry, container, "RewardResultDialogController");
 }
 
 }  // namespace ff
