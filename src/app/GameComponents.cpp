@@ -65,8 +65,8 @@
 #include "stores/WarriorStore.hpp"
 #include "stores/LoginStore.hpp"
 #include "stores/SoundStore.hpp"
+#include "widgets/AnimatorFrames.hpp"
 #include "widgets/AnimatorLooks.hpp"
-#include "widgets/AnimatorLook.hpp"
 #include "widgets/AudioManager.hpp"
 #include "widgets/BarControl.hpp"
 #include "widgets/BlockDoubleClick.hpp"
@@ -199,7 +199,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   // the result dialog.
   add<RewardController>(registry, container, "RewardController");
   add<openbox>(registry, container, "openbox");
-  add<AnimatorLook>(registry, container, "AnimatorLook");
+  add<AnimatorFrames>(registry, container, "AnimatorFrames");
   add<RewardResultDialogController>(registry, container, "RewardResultDialogController");
 }
 

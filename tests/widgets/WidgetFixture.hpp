@@ -3,7 +3,7 @@
 #include "log/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
-#include "widgets/AnimatorLook.hpp"
+#include "widgets/AnimatorFrames.hpp"
 #include "widgets/AnimatorLooks.hpp"
 #include "widgets/AudioManager.hpp"
 #include "widgets/BarControl.hpp"
@@ -80,7 +80,7 @@ class WidgetFixture : public ::testing::Test {
     registry.add<Dice>("Dice");
     registry.add<DiceLook3D>("DiceLook3D");
     registry.add<AnimatorLooks>("AnimatorLooks");
-    registry.add<AnimatorLook>("AnimatorLook");
+    registry.add<AnimatorFrames>("AnimatorFrames");
     ASSERT_TRUE(engine_->scenes().loadNow("Screen"));
     engine_->runFrame();
   }

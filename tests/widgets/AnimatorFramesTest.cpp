@@ -9,33 +9,33 @@ namespace ff::test {
 namespace {
 
 // A chest that shakes in three pictures of its own, and its lid, hidden while the chest shakes.
-class AnimatorLookTest : public WidgetFixture {
+class AnimatorFramesTest : public WidgetFixture {
  protected:
   void SetUp() override {
     load(R"({"objects": [
       {"name": "Chest", "components": [
         {"type": "Image", "sprite": "Sprites/Body"},
         {"type": "Animator", "states": ["idle", "shake", "gone"], "state": "idle"},
-        {"type": "AnimatorLook", "fps": 10,
+        {"type": "AnimatorFrames", "fps": 10,
          "looks": {"idle": ["Sprites/Body"], "shake": ["Sprites/S1", "Sprites/S2", "Sprites/S3"], "gone": []}}]},
       {"name": "Lid", "components": [
         {"type": "Image", "sprite": "Sprites/Lid", "color": "#FFFFFF80"},
         {"type": "Animator", "states": ["closed", "open"], "state": "closed"},
-        {"type": "AnimatorLook", "looks": {"closed": ["Sprites/Lid"], "open": ["Sprites/LidOpen"]},
+        {"type": "AnimatorFrames", "looks": {"closed": ["Sprites/Lid"], "open": ["Sprites/LidOpen"]},
          "hiddenIn": ["shake"], "refs": {"hiddenBy": "/Chest"}}]}]})");
   }
   // Runs the animators and the looks for `seconds` in one step.
   void step(double seconds) {
     for (const char* path : {"Chest", "Lid"}) {
       component<engine::Animator>(path).update(seconds);
-      component<AnimatorLook>(path).runUpdate(seconds);
+      component<AnimatorFrames>(path).runUpdate(seconds);
     }
   }
   std::string sprite(const char* path) { return component<engine::Image>(path).sprite(); }
   float alpha(const char* path) { return component<engine::Image>(path).color().a; }
 };
 
-TEST_F(AnimatorLookTest, EachStateShowsItsPicturesLoopedFromTheMomentItWasPlayed) {
+TEST_F(AnimatorFramesTest, EachStateShowsItsPicturesLoopedFromTheMomentItWasPlayed) {
   EXPECT_EQ(sprite("Chest"), "Sprites/Body");
   component<engine::Animator>("Chest").play("shake");
   const std::vector<std::pair<double, std::string>> timeline = {
@@ -50,15 +50,15 @@ TEST_F(AnimatorLookTest, EachStateShowsItsPicturesLoopedFromTheMomentItWasPlayed
   component<engine::Animator>("Chest").play("shake");
   step(0);
   EXPECT_EQ(sprite("Chest"), "Sprites/S1");
-  EXPECT_EQ(component<AnimatorLook>("Chest").shown(), "Sprites/S1");
+  EXPECT_EQ(component<AnimatorFrames>("Chest").shown(), "Sprites/S1");
 }
 
-TEST_F(AnimatorLookTest, NothingIsDrawnWhileCoveredOrInAStateWithoutPictures) {
+TEST_F(AnimatorFramesTest, NothingIsDrawnWhileCoveredOrInAStateWithoutPictures) {
   // The lid hides while the chest shakes, and shows its own colour again afterwards.
   component<engine::Animator>("Chest").play("shake");
   step(0.05);
   EXPECT_EQ(alpha("Lid"), 0);
-  EXPECT_EQ(component<AnimatorLook>("Lid").shown(), "");
+  EXPECT_EQ(component<AnimatorFrames>("Lid").shown(), "");
   component<engine::Animator>("Chest").play("idle");
   component<engine::Animator>("Lid").play("open");
   step(0.05);

@@ -15,14 +15,16 @@ namespace ff {
 // names the pictures of each state, one held or several looped at `fps`, counted from the moment
 // the state was played. A state the table lacks, or one listed with no pictures, draws nothing.
 // While the animator `hiddenBy` runs one of the states `hiddenIn`, nothing is drawn either: a
-// chest's lid hides while the whole chest shakes in pictures of its own.
+// chest's lid hides while the whole chest shakes in pictures of its own. Unlike AnimatorLooks
+// (one picture and a motion per state of the object's own animator), it plays frame sequences,
+// may follow another object's animator, and never moves its object, which the screen may move.
 //
-// Layout: {"type": "AnimatorLook", "looks": {"idle": ["Sprites/a"], "shake": ["Sprites/b1", "Sprites/b2"]},
+// Layout: {"type": "AnimatorFrames", "looks": {"idle": ["Sprites/a"], "shake": ["Sprites/b1", "Sprites/b2"]},
 //          "fps": 12, "hiddenIn": ["shake"], "refs": {"animator": "..", "hiddenBy": "/Screen/chest"}}
 // The animator is the one on the object itself unless `animator` names another.
-class AnimatorLook final : public engine::Behaviour {
+class AnimatorFrames final : public engine::Behaviour {
  public:
-  static constexpr std::string_view kTypeName = "AnimatorLook";
+  static constexpr std::string_view kTypeName = "AnimatorFrames";
 
   void configure(const engine::Settings& settings) override;
   void declareRefs(engine::RefBinder& refs) override;

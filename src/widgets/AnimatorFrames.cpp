@@ -1,4 +1,4 @@
-#include "widgets/AnimatorLook.hpp"
+#include "widgets/AnimatorFrames.hpp"
 
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
@@ -12,7 +12,7 @@
 
 namespace ff {
 
-void AnimatorLook::configure(const engine::Settings& settings) {
+void AnimatorFrames::configure(const engine::Settings& settings) {
   fps_ = settings.number("fps", fps_);
   if (!(fps_ > 0)) throw engine::LayoutError(settings.where() + ": fps: must be above 0");
   hiddenIn_ = settings.texts("hiddenIn");
@@ -35,21 +35,21 @@ void AnimatorLook::configure(const engine::Settings& settings) {
   }
 }
 
-void AnimatorLook::declareRefs(engine::RefBinder& refs) {
+void AnimatorFrames::declareRefs(engine::RefBinder& refs) {
   refs.bind("animator", animator_, engine::Need::Optional);
   refs.bind("hiddenBy", hiddenBy_, engine::Need::Optional);
 }
 
-void AnimatorLook::onEnable() {
+void AnimatorFrames::onEnable() {
   if (!animator_) {
     if (auto* own = gameObject().getComponent<engine::Animator>()) animator_ = gameObject().handleOf(own);
   }
   show();
 }
 
-void AnimatorLook::update(double) { show(); }
+void AnimatorFrames::update(double) { show(); }
 
-void AnimatorLook::show() {
+void AnimatorFrames::show() {
   auto* image = gameObject().getComponent<engine::Image>();
   engine::Animator* animator = animator_.get();
   if (image == nullptr || animator == nullptr) return;
