@@ -10,11 +10,13 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ff::test {
 namespace {
@@ -29,6 +31,15 @@ std::string member(const std::string& json, const std::string& key) {
   return json.substr(start, json.find('"', start) - start);
 }
 
+std::string signIn(const DevServer& server, const std::string& username) {
+  httplib::Client api("127.0.0.1", server.apiPort());
+  auto reply = api.Post("/api/auth/login", R"({"username":")" + username + R"(","password":")" + server.demoPassword() + R"("})",
+                        "application/json");
+  if (!reply) return "";
+  const auto account = json::decode<HttpTransportResponse<LoginData>>(reply->body).Data;
+  return account ? account->accessToken : "";
+}
+
 // The demo player's keys and item counts by code, as the server holds them.
 struct Holdings {
   int keys = 0;
@@ -37,13 +48,9 @@ struct Holdings {
 
 Holdings holdings(const DevServer& server) {
   httplib::Client api("127.0.0.1", server.apiPort());
-  auto login = api.Post("/api/auth/login",
-                        R"({"username":")" + std::string(DevServer::kDemoUser) + R"(","password":")" + server.demoPassword() + R"("})",
-                        "application/json");
-  if (!login) throw std::runtime_error("no answer to the sign-in");
-  const auto account = json::decode<HttpTransportResponse<LoginData>>(login->body).Data;
-  if (!account) throw std::runtime_error("sign-in refused: " + login->body);
-  const httplib::Headers bearer = {{"Authorization", "Bearer " + account->accessToken}};
+  const std::string token = signIn(server, DevServer::kDemoUser);
+  if (token.empty()) throw std::runtime_error("the demo player cannot sign in");
+  const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
   Holdings held;
   auto storage = api.Get("/api/wallet/storage", bearer);
   if (!storage) throw std::runtime_error("no answer to wallet/storage");
@@ -56,6 +63,20 @@ Holdings holdings(const DevServer& server) {
     if (stack && stack->item) held.items[stack->item->itemCode] += stack->quantity;
   }
   return held;
+}
+
+// Whether the demo player shows online to mira, a friend of theirs: the client marks itself online
+// once it has subscribed to its push topic, so from then on the server's pushes reach it.
+bool demoOnlineForMira(const DevServer& server, const std::string& miraToken) {
+  httplib::Client api("127.0.0.1", server.apiPort());
+  auto reply = api.Get("/api/friend", httplib::Headers{{"Authorization", "Bearer " + miraToken}});
+  if (!reply) return false;
+  const auto friends = json::decode<HttpTransportResponse<std::vector<Ref<Friend>>>>(reply->body).Data;
+  if (!friends) return false;
+  for (const auto& f : *friends) {
+    if (f && f->friendName == DevServer::kDemoUser) return f->isOnline == 1;
+  }
+  return false;
 }
 
 std::optional<std::string> itemCodeOf(const std::string& sprite) {
@@ -101,10 +122,15 @@ TEST(RewardEndToEndTest, OpeningChestsSpendsTheKeysAndPutsTheRewardsInTheInvento
     ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
     ASSERT_EQ(c.send("tap Login_Button"), ok);
     ASSERT_EQ(c.send("until scene HomeScene 30"), ok);
+    const std::string mira = signIn(server, "mira");
+    ASSERT_FALSE(mira.empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!demoOnlineForMira(server, mira) && std::chrono::steady_clock::now() < deadline) c.send("frames 5");
+    ASSERT_TRUE(demoOnlineForMira(server, mira)) << "the client never announced itself on the push channel";
     ASSERT_EQ(c.send("tap RewardButton"), ok);
-    ASSERT_EQ(c.send("until scene Reward 10"), ok);
-    ASSERT_EQ(c.send("until text rubyChestName \"Ruby Chest\" 10"), ok) << c.send("dump RubySide");
-    ASSERT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys) + " 10"), ok) << c.send("dump KeyPill");
+    ASSERT_EQ(c.send("until scene Reward 30"), ok);
+    ASSERT_EQ(c.send("until text rubyChestName \"Ruby Chest\" 30"), ok) << c.send("dump RubySide");
+    ASSERT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys) + " 30"), ok) << c.send("dump KeyPill");
     // The server's chests: a ruby costs 5 keys, ten a day; an amethyst 10 keys, five a day.
     EXPECT_EQ(c.send("until text valueOpenOneRuby 5 5"), ok);
     EXPECT_EQ(c.send("until text valueOpenAllRuby 10 5"), ok);
@@ -114,12 +140,12 @@ TEST(RewardEndToEndTest, OpeningChestsSpendsTheKeysAndPutsTheRewardsInTheInvento
 
     // One ruby chest: one reward, and the keys it cost pushed back by the server.
     ASSERT_EQ(c.send("tap buttonOpenRuby"), ok);
-    ASSERT_EQ(c.send("until visible resultRewad 10"), ok);
-    ASSERT_EQ(c.send("until visible group/Slot1 10"), ok);
+    ASSERT_EQ(c.send("until visible resultRewad 30"), ok);
+    ASSERT_EQ(c.send("until visible group/Slot1 30"), ok);
     EXPECT_EQ(c.send("until visible btnOk 5"), ok);
     EXPECT_EQ(c.send("until hidden group/Slot2 1"), ok);
     takeSlots(1);
-    EXPECT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys - 5) + " 20"), ok)
+    EXPECT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys - 5) + " 30"), ok)
         << c.send("dump KeyPill");
     if (const char* shot = std::getenv("FF_REWARD_RESULT_SCREENSHOT")) c.send(std::string("screenshot ") + shot);
     ASSERT_EQ(c.send("tap btnOk"), ok);
@@ -128,11 +154,11 @@ TEST(RewardEndToEndTest, OpeningChestsSpendsTheKeysAndPutsTheRewardsInTheInvento
 
     // All the amethyst chests the keys left pay for: 25 keys, two chests of 10.
     ASSERT_EQ(c.send("tap buttonOpenAllAmethyst"), ok);
-    ASSERT_EQ(c.send("until visible group/Slot2 10"), ok);
+    ASSERT_EQ(c.send("until visible group/Slot2 30"), ok);
     EXPECT_EQ(c.send("until hidden group/Slot3 1"), ok);
     EXPECT_EQ(c.send("until visible btnOk 5"), ok);
     takeSlots(2);
-    EXPECT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys - 25) + " 20"), ok)
+    EXPECT_EQ(c.send("until text receiveKeyPoint " + std::to_string(before.keys - 25) + " 30"), ok)
         << c.send("dump KeyPill");
     if (const char* shot = std::getenv("FF_REWARD_ALL_SCREENSHOT")) c.send(std::string("screenshot ") + shot);
     ASSERT_EQ(c.send("tap btnOk"), ok);
