@@ -39,4 +39,11 @@ void GraftPartEggStore::transferEggGen1(int storageId) {
                 action::noData, "GraftPartEggStore.transferEggGen1");
 }
 
+void GraftPartEggStore::clearCraftingFailureText() { state_.Message = ""; }
+void GraftPartEggStore::clearOpenEggFailureText() { openEggGen2State_.Message = ""; }
+void GraftPartEggStore::clearTransferFailureText() { transferEgg1State_.Message = ""; }
+void GraftPartEggStore::forgetCrafting() { state_.Success = std::nullopt; }
+void GraftPartEggStore::forgetOpenedEgg() { openEggGen2State_.Success = std::nullopt; }
+void GraftPartEggStore::forgetTransfer() { transferEgg1State_.Success = std::nullopt; }
+
 }  // namespace ff

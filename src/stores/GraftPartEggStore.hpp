@@ -44,6 +44,15 @@ class GraftPartEggStore {
   void openEggGen2(int storageId);
   void transferEggGen1(int storageId);
 
+  // Empty the failure text of a crafting, an opening or a transfer once a screen has shown it.
+  void clearCraftingFailureText();
+  void clearOpenEggFailureText();
+  void clearTransferFailureText();
+  // Forget a crafting, an opened egg or a transfer a screen has taken in, so it is taken in once.
+  void forgetCrafting();
+  void forgetOpenedEgg();
+  void forgetTransfer();
+
   const GraftPartEggState& State = state_;
   const ff::OpenEggGen2State& OpenEggGen2State = openEggGen2State_;
   const ff::CraftEggOpenFeeState& CraftEggOpenFeeState = craftEggOpenFeeState_;

@@ -86,6 +86,11 @@ void InventoryStore::openMoneyBagMint(int storageId) {
                 "InventoryStore.openMoneyBagMint");
 }
 
+void InventoryStore::clearListFailureText() { state_.Message = ""; }
 void InventoryStore::clearDetailFailureText() { inventoryDetailState_.Message = ""; }
+void InventoryStore::clearItemCharacterFailureText() { itemCharacterState_.Message = ""; }
+void InventoryStore::clearMoneyBagFailureText() { openMoneyBagState_.Message = ""; }
+void InventoryStore::forgetDetailOutcome() { inventoryDetailState_.Success = std::nullopt; }
+void InventoryStore::forgetMoneyBagOutcome() { openMoneyBagState_.Success = std::nullopt; }
 
 }  // namespace ff

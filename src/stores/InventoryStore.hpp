@@ -51,8 +51,15 @@ class InventoryStore {
   void getDetailInventory(int id, bool showLoading);
   void getItemCharacter(int uniqueNumber, bool showLoading);
   void openMoneyBagMint(int storageId);
-  // Empties the failure text of the stack detail once a panel has shown it.
+
+  // Empty the failure text of each state object once a screen has shown it.
+  void clearListFailureText();
   void clearDetailFailureText();
+  void clearItemCharacterFailureText();
+  void clearMoneyBagFailureText();
+  // Forget the outcome of a detail or a money bag a screen has shown, so it is shown once.
+  void forgetDetailOutcome();
+  void forgetMoneyBagOutcome();
 
   const InventoryState& State = state_;
   const ff::InventoryDetailState& InventoryDetailState = inventoryDetailState_;

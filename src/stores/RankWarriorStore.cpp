@@ -17,4 +17,6 @@ void RankWarriorStore::getRankWarrior(int characterId, bool showLoading) {
                 [this](const Ref<RankWarriorModel>& rank) { state_.RankWarrior = rank; }, "RankWarriorStore.getRankWarrior");
 }
 
+void RankWarriorStore::clearFailureText() { state_.Message = ""; }
+
 }  // namespace ff

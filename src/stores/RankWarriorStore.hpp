@@ -21,6 +21,8 @@ class RankWarriorStore {
   RankWarriorStore& operator=(const RankWarriorStore&) = delete;
 
   void getRankWarrior(int characterId, bool showLoading);
+  // Empties the failure text once a screen has shown it.
+  void clearFailureText();
 
   const RankWarriorState& State = state_;
 

@@ -79,6 +79,8 @@ void WarriorStore::clearRechargeFailureText() { rechargeWarriorState_.Message = 
 
 void WarriorStore::forgetRecharge() { rechargeWarriorState_.RechargeWarrior = nullptr; }
 
+void WarriorStore::clearEquipFailureText() { equipItemWarriorState_.Message = ""; }
+
 std::optional<std::size_t> WarriorStore::renameInList(const std::string& uniqueNumber, const std::string& heroName) {
   const Ref<std::vector<Ref<WarriorModel>>>& list = state_.ListWarrior.peek();
   if (!list) return std::nullopt;

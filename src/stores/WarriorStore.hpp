@@ -61,6 +61,8 @@ class WarriorStore {
   // it is taken in once.
   void clearSelectionFailureText();
   void forgetSelection();
+  // The same for equipping an item.
+  void clearEquipFailureText();
   // Gives the first warrior of the roster with `uniqueNumber` the name `heroName`, in place: a
   // rename changes nothing else, so the roster is not read again and no list is rebuilt. The
   // warrior's position in the roster, or nothing when the roster has no such warrior.
