@@ -18,9 +18,11 @@
 #include "screens/RunLongReactions.hpp"
 #include "screens/openbox.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
+#include "screens/panels/DetailInventoryDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/FeatureDialogController.hpp"
+#include "screens/panels/InventoryDialogController.hpp"
 #include "screens/panels/LevelUpgradeDialogController.hpp"
 #include "screens/panels/MatchController.hpp"
 #include "screens/panels/NoticeDialogController.hpp"
@@ -194,6 +196,8 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<OutOfEnergyDialogController>(registry, container, "OutOfEnergyDialogController");
   add<MatchController>(registry, container, "MatchController");
   add<WareHouseDialogController>(registry, container, "WareHouseDialogController");
+  add<InventoryDialogController>(registry, container, "InventoryDialogController");
+  add<DetailInventoryDialogController>(registry, container, "DetailInventoryDialogController");
 
   // The chest screen: its controller, the chests' opening effect and the pictures it plays, and
   // the result dialog.

@@ -12,6 +12,7 @@
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "screens/panels/SettingDialogController.hpp"
+#include "screens/panels/InventoryDialogController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/HomeDialogStore.hpp"
@@ -94,6 +95,7 @@ void HomeController::onEnable() {
   // screen's reactions), with this screen's busy indicator, error dialog and name text.
   changeName_->carry({ChangeNameDialogController::Screen::Home, outcome_, characterName_});
   warriorPanel_->carry(changeName_);
+  screens::requireComponent<InventoryDialogController>(*dialogList_[2], "dialogList")->carry(changeName_);
   // The settings panel has closed by the time a sign-out fails: it shows this screen's busy
   // indicator and error dialog.
   screens::requireComponent<SettingDialogController>(*dialogList_[0], "dialogList")->carry(outcome_);

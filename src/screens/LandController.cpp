@@ -14,6 +14,7 @@
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
+#include "screens/panels/InventoryDialogController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/LandDialogStore.hpp"
@@ -135,6 +136,7 @@ void LandController::connectHandlers() {
   changeName_->carry({ChangeNameDialogController::Screen::Land, outcome_, {}});
   // The warrior panel renames the warrior it shows through the same dialog.
   screens::requireComponent<ZendrikWarriorDialogControllere>(*zendrikWarrior_, "zendrikWarrior")->carry(changeName_);
+  screens::requireComponent<InventoryDialogController>(*inventoryDialog_, "inventoryDialog")->carry(changeName_);
 
   // Only when the player has a main warrior now; otherwise the button stays unwired.
   if (characterMainStore_->State.Warrior.peek()) clicks_.add(buttonZendrikWarrior_, [this] { DisplayZendrikWarrior(); });

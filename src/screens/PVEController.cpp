@@ -11,6 +11,7 @@
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
+#include "screens/panels/InventoryDialogController.hpp"
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/CharacterMainStore.hpp"
 #include "stores/PVEDialogStore.hpp"
@@ -91,6 +92,7 @@ void PVEController::connectHandlers() {
   // which renames the warrior it shows through it.
   changeName_->carry({ChangeNameDialogController::Screen::PVE, outcome_, {}});
   warriorPanel_->carry(changeName_);
+  screens::requireComponent<InventoryDialogController>(*inventoryDialog_, "inventoryDialog")->carry(changeName_);
 }
 
 void PVEController::createReactions() {

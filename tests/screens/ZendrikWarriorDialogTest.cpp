@@ -388,7 +388,9 @@ TEST_F(ZendrikWarriorDialogTest, GoToInventoryClosesThePanelOpensTheInventoryAnd
   EXPECT_TRUE(store<HomeDialogStore>().State().IsShowInventoryDialog.get());
   EXPECT_TRUE(store<PVEDialogStore>().State().IsShowInventoryDialogPVE.get());
   EXPECT_TRUE(store<LandDialogStore>().State().IsShowInventoryDialogLand.get());
-  EXPECT_TRUE(object("dialogChangeNameCharacter/Update").getComponent<ChangeButtonSprite>()->OnClick.empty());
+  // The panel's binding is gone; the inventory, open now, holds the one binding, for its warrior.
+  run("frames 1");
+  EXPECT_EQ(object("dialogChangeNameCharacter/Update").getComponent<ChangeButtonSprite>()->OnClick.size(), 1u);
 }
 
 // The same template on the three screens that carry it, shown and hidden through each screen's
