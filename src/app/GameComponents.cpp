@@ -18,6 +18,7 @@
 #include "screens/RunLongReactions.hpp"
 #include "screens/openbox.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
+#include "screens/panels/CraftingDialogController.hpp"
 #include "screens/panels/DetailInventoryDialogController.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
@@ -198,6 +199,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<WareHouseDialogController>(registry, container, "WareHouseDialogController");
   add<InventoryDialogController>(registry, container, "InventoryDialogController");
   add<DetailInventoryDialogController>(registry, container, "DetailInventoryDialogController");
+  add<CraftingDialogController>(registry, container, "CraftingDialogController");
 
   // The chest screen: its controller, the chests' opening effect and the pictures it plays, and
   // the result dialog.
