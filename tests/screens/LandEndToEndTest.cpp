@@ -251,8 +251,8 @@ TEST(LandEndToEndTest, SowWaterFertiliseGrowHarvestAndFindTheCropInTheWarehouse)
   ASSERT_EQ(until(c, "text valueGood 2 1"), kOk) << c.send("dump valueGood");
   if (shots) c.send(std::string("screenshot ") + shots + "/warehouse-detail.png");
   c.send("tap buttonSellGood");
-  ASSERT_EQ(until(c, "visible confirmPurchaseShop 1"), kOk);
-  c.send("tap buttonConfirm");
+  ASSERT_EQ(until(c, "visible wareHouse/confirmPurchaseShop 1"), kOk);
+  c.send("tap wareHouse/buttonConfirm");
   ASSERT_EQ(until(c, "hidden goodDetail 15"), kOk) << "a sale closes the card";
   // The server's "reloadWarehouse" brings the new count.
   EXPECT_EQ(until(c, "text gameGoodParent/itemGood[1]/Count " + std::to_string(stock - 2) + " 15"), kOk)

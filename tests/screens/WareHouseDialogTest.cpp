@@ -185,10 +185,10 @@ TEST_F(WareHouseDialogTest, AStackOpensFillsAndSellsFromTheCardOfItsKind) {
     run("tap buttonPlus" + k);
     run("tap buttonPlus" + k);
     run("tap buttonSell" + k);
-    EXPECT_TRUE(visible("confirmPurchaseShop")) << c.code;
+    EXPECT_TRUE(visible("wareHouse/confirmPurchaseShop")) << c.code;
     const std::size_t before = sales().size();
-    run("tap buttonConfirm");
-    EXPECT_FALSE(visible("confirmPurchaseShop")) << c.code;
+    run("tap wareHouse/buttonConfirm");
+    EXPECT_FALSE(visible("wareHouse/confirmPurchaseShop")) << c.code;
     ASSERT_TRUE(frameUntil([&] { return store<ShopStore>().ShopSellState.SuccessSell.get() == true; })) << c.code;
     run("frames 1");
     ASSERT_EQ(sales().size(), before + 1) << c.code;
@@ -206,7 +206,7 @@ TEST_F(WareHouseDialogTest, DecliningSellsNothingAndTheBackdropClosesThePanel) {
   openStack("gameGoodParent/itemGood[1]", detail(1, 50, 4, "SEED_WORLD", 1));
   run("tap buttonSellGood");
   run("tap buttonDecline");
-  EXPECT_FALSE(visible("confirmPurchaseShop"));
+  EXPECT_FALSE(visible("wareHouse/confirmPurchaseShop"));
   EXPECT_TRUE(visible("goodDetail"));
   run("tap closeDetailGood");
   EXPECT_FALSE(visible("goodDetail"));
