@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "net/HttpTransport.hpp"
 #include "engine/Button.hpp"
 #include "engine/Image.hpp"
 #include "engine/Input.hpp"
@@ -73,11 +74,13 @@ class InventoryDialogTest : public ScreenFixture {
   }
   // Every request answered and taken in.
   void settle() { ASSERT_TRUE(frameUntil([&] { return idle(); })) << "requests in flight"; }
-  // No new request over a few frames and nothing loading.
+  // Nothing on the wire, no new request over a few frames and nothing loading. A request the client
+  // started may not have reached the server yet on a loaded machine, so the client's own list counts.
   bool idle() {
     const std::size_t before = server_.requests().size();
     run("frames 3");
-    return server_.requests().size() == before && !visible(path("loading"));
+    return store<HttpTransport>().currentRequests().empty() && server_.requests().size() == before &&
+           !visible(path("loading"));
   }
   static std::string path(const std::string& rest) { return std::string(kPanel) + "/" + rest; }
   std::vector<engine::GameObject*> rows() {
