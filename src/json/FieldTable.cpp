@@ -54,7 +54,8 @@ inline bool sameQuotedKey(const char* key, const char* quoted, std::size_t count
 
 }  // namespace
 
-int findField(const RecordTable& table, simdjson::ondemand::field& f, std::string_view& keyText, std::size_t expected) {
+int findFieldSlow(const RecordTable& table, simdjson::ondemand::field& f, std::string_view& keyText,
+                  std::size_t expected) {
   const FieldIndex& index = table.index;
   const char* p = f.key().raw();
   // Replies usually list the members in the record's order and letter case: first try the field after

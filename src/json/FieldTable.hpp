@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,15 +62,32 @@ class FieldIndex {
   std::size_t maxLength_ = 0;
 };
 
+// A name of up to 15 characters and its closing quote as two masked words, so that a key is compared
+// with it in two loads and no branch on its length.
+struct ShortKey {
+  std::uint64_t word[2] = {0, 0};
+  std::uint64_t mask[2] = {0, 0};  // all zero for a longer name: it never matches here
+  std::uint32_t length = 0;        // the name's length
+
+  bool matches(const char* key) const {
+    std::uint64_t a, b;
+    std::memcpy(&a, key, 8);
+    std::memcpy(&b, key + 8, 8);
+    return (((a ^ word[0]) & mask[0]) | ((b ^ word[1]) & mask[1])) == 0 && mask[0] != 0;
+  }
+};
+
 struct RecordTable {
   // Names up to this length are also kept as a quoted, zero-padded key ("name\"" then zeros) so that
   // a member can be compared with its expected field eight bytes at a time.
   static constexpr std::size_t kQuickLength = 48;
   static constexpr std::size_t kQuickSlot = 64;
+  static constexpr std::size_t kShortLength = 15;
 
   std::vector<FieldEntry> entries;
   FieldIndex index;
   std::vector<char> quickKeys;  // kQuickSlot bytes per entry
+  std::vector<ShortKey> shortKeys;  // one per entry, and one more that never matches
 
   void add(std::string_view name, std::uint32_t offset, void (*decode)(void*, Value&)) {
     entries.push_back({name, offset, decode});
@@ -83,6 +101,20 @@ struct RecordTable {
       std::copy(name.begin(), name.end(), quickKeys.begin() + static_cast<std::ptrdiff_t>(i * kQuickSlot));
       quickKeys[i * kQuickSlot + name.size()] = '"';
     }
+    shortKeys.assign(entries.size() + 1, ShortKey{});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::string_view name = entries[i].name;
+      ShortKey& k = shortKeys[i];
+      k.length = static_cast<std::uint32_t>(name.size());
+      if (name.size() > kShortLength) continue;
+      unsigned char bytes[16] = {};
+      unsigned char masks[16] = {};
+      std::memcpy(bytes, name.data(), name.size());
+      bytes[name.size()] = '"';
+      std::memset(masks, 0xff, name.size() + 1);
+      std::memcpy(k.word, bytes, 16);
+      std::memcpy(k.mask, masks, 16);
+    }
   }
 };
 
@@ -90,8 +122,22 @@ namespace detail {
 
 // Finds the field of an object member, trying `expected` first; -1 for a member the record does not
 // declare. `keyText` gets the key, for error messages.
-int findField(const RecordTable& table, simdjson::ondemand::field& field, std::string_view& keyText,
-              std::size_t expected);
+int findFieldSlow(const RecordTable& table, simdjson::ondemand::field& field, std::string_view& keyText,
+                  std::size_t expected);
+
+// The usual case inline: the member is the expected field, with a short name in its declared case.
+// The two words read may pass a shorter key, but never the document's padding.
+inline int findField(const RecordTable& table, simdjson::ondemand::field& field, std::string_view& keyText,
+                     std::size_t expected) {
+  static_assert(16 <= simdjson::SIMDJSON_PADDING);
+  const char* p = field.key().raw();
+  const ShortKey& k = table.shortKeys[expected < table.entries.size() ? expected : table.entries.size()];
+  if (k.matches(p)) {
+    keyText = std::string_view(p, k.length);
+    return static_cast<int>(expected);
+  }
+  return findFieldSlow(table, field, keyText, expected);
+}
 
 }  // namespace detail
 

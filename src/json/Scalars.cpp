@@ -94,7 +94,7 @@ double numberSlow(Value& v, double current) {
 
 }  // namespace
 
-bool takeNull(Value& v) {
+bool takeNullSlow(Value& v) {
   std::string_view raw = token(v);
   if (raw.empty() || raw.front() != 'n') return false;
   if (raw != "null") failFound("a JSON value", raw);
@@ -199,6 +199,10 @@ void decodeValue(bool& out, Value& v) {
 
 void decodeValue(DateTime& out, Value& v) {
   std::string_view s;
+  if (detail::plainString(v, s)) {
+    out.assign(s);
+    return;
+  }
   auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
   if (error == simdjson::SUCCESS) {
     out.assign(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,11 @@ void decodeValue(BigInteger& out, Value& v);
 namespace detail {
 
 // True (and the null consumed) when the value is JSON null.
-bool takeNull(Value& v);
+bool takeNullSlow(Value& v);
+inline bool takeNull(Value& v) {
+  std::string_view raw = v.raw_json_token();
+  return !raw.empty() && raw.front() == 'n' && takeNullSlow(v);
+}
 // True when the value is the empty string "" (not consumed).
 bool isEmptyString(Value& v);
 // Enumerations: the member named by a string, or by its number.
@@ -45,10 +50,87 @@ void decodeIntSlow(int& out, Value& v, simdjson::error_code error, std::int64_t 
 void decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value);
 void decodeStringSlow(std::string& out, Value& v, simdjson::error_code error);
 
+// The plain forms that real replies send are read straight from the value's token, which runs from
+// the value's first byte to the next structural character (so a scalar's text, then any blanks). The
+// value is then left unread, and the iterator steps over it. Anything else returns false and goes
+// through simdjson and the lenient readers, exactly as before.
+
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A string without escapes: its characters as they stand in the text (the document's UTF-8 and
+// control characters were checked when it was indexed).
+inline bool plainString(Value& v, std::string_view& out) {
+  std::string_view raw = v.raw_json_token();
+  if (raw.size() < 2 || raw.front() != '"') return false;
+  std::size_t close = raw.size() - 1;
+  while (close != 0 && raw[close] != '"') --close;  // blanks after the closing quote
+  if (close == 0) return false;
+  const char* body = raw.data() + 1;
+  std::size_t length = close - 1;
+  if (length != 0 && std::memchr(body, '\\', length) != nullptr) return false;
+  out = std::string_view(body, length);
+  return true;
+}
+
+// A JSON integer of at most `maxDigits` digits (so it cannot overflow): -?(0|[1-9][0-9]*).
+inline bool plainInteger(std::string_view raw, int maxDigits, std::int64_t& out) {
+  const char* p = raw.data();
+  const char* end = p + raw.size();
+  while (end != p && isBlank(end[-1])) --end;
+  bool negative = p != end && *p == '-';
+  p += negative;
+  std::ptrdiff_t digits = end - p;
+  if (digits < 1 || digits > maxDigits || (*p == '0' && digits > 1)) return false;
+  std::int64_t value = 0;
+  for (; p != end; ++p) {
+    unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (d > 9) return false;
+    value = value * 10 + d;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+// A JSON number without exponent and with at most 15 digits: -?(0|[1-9][0-9]*)(\.[0-9]+)?. Its digits
+// as a whole number and the power of ten below it are both exact doubles, so their quotient is the
+// correctly rounded value, the same one simdjson gives.
+inline bool plainNumber(std::string_view raw, double& out) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = raw.data();
+  const char* end = p + raw.size();
+  while (end != p && isBlank(end[-1])) --end;
+  bool negative = p != end && *p == '-';
+  p += negative;
+  if (p == end || (*p == '0' && p + 1 != end && p[1] != '.')) return false;
+  std::int64_t mantissa = 0;
+  int digits = 0, fraction = -1;  // fraction: digits after the point, -1 before it
+  for (; p != end; ++p) {
+    unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (d <= 9) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + d;
+      if (fraction >= 0) ++fraction;
+    } else if (*p == '.' && fraction < 0 && digits > 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || fraction == 0) return false;
+  double value = static_cast<double>(mantissa);
+  if (fraction > 0) value /= kPow10[fraction];
+  out = negative ? -value : value;
+  return true;
+}
+
 }  // namespace detail
 
 inline void decodeValue(int& out, Value& v) {
   std::int64_t i = 0;
+  if (detail::plainInteger(v.raw_json_token(), 9, i)) {
+    out = static_cast<int>(i);
+    return;
+  }
   auto error = v.get_int64().get(i);
   if (error == simdjson::SUCCESS && i >= INT32_MIN && i <= INT32_MAX) {
     out = static_cast<int>(i);
@@ -59,6 +141,10 @@ inline void decodeValue(int& out, Value& v) {
 
 inline void decodeValue(float& out, Value& v) {
   double d = 0;
+  if (detail::plainNumber(v.raw_json_token(), d)) {  // 15 digits: always within the float range
+    out = static_cast<float>(d);
+    return;
+  }
   auto error = v.get_double().get(d);
   if (error == simdjson::SUCCESS && d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38) {
     out = static_cast<float>(d);
@@ -69,6 +155,10 @@ inline void decodeValue(float& out, Value& v) {
 
 inline void decodeValue(std::string& out, Value& v) {
   std::string_view s;
+  if (detail::plainString(v, s)) {
+    out.assign(s);
+    return;
+  }
   auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
   if (error == simdjson::SUCCESS) {
     out.assign(s);
