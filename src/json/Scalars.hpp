@@ -57,6 +57,24 @@ void decodeStringSlow(std::string& out, Value& v, simdjson::error_code error);
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// True when any of the `n` bytes at `p` is a backslash, eight at a time. Reads up to seven bytes past
+// them, which for a string inside a document stays within the document's padding.
+inline bool hasBackslash(const char* p, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  for (std::size_t i = 0; i < n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>('\\'));
+    // High bit set in each byte of `word` that is a backslash; a borrow can also mark a byte above a
+    // real one, so a marked byte within the n always means a backslash within them.
+    std::uint64_t found = (x - kOnes) & ~x & kHighs;
+    if (n - i < 8) found &= (std::uint64_t{1} << ((n - i) * 8)) - 1;  // little-endian: the first bytes
+    if (found != 0) return true;
+  }
+  return false;
+}
+
 // A string without escapes: its characters as they stand in the text (the document's UTF-8 and
 // control characters were checked when it was indexed).
 inline bool plainString(Value& v, std::string_view& out) {
@@ -67,7 +85,7 @@ inline bool plainString(Value& v, std::string_view& out) {
   if (close == 0) return false;
   const char* body = raw.data() + 1;
   std::size_t length = close - 1;
-  if (length != 0 && std::memchr(body, '\\', length) != nullptr) return false;
+  if (hasBackslash(body, length)) return false;
   out = std::string_view(body, length);
   return true;
 }
