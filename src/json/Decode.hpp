@@ -69,6 +69,26 @@ namespace detail {
 template <class T>
 void decodeScalarDocument(std::string_view json, T& out);
 
+// A default-initialized record and a member-by-member copy of it, in a constant expression: reading a
+// member that default-initialization left indeterminate is not a constant, which is what
+// InitializesAllMembers tests.
+template <class T>
+constexpr bool defaultInitializesMembers() {
+  T probe;
+  T copy = probe;
+  (void)copy;
+  return true;
+}
+
+// True for a record that is not a plain bundle of bytes, whose default constructor gives every member a
+// value (member initializers, or types with constructors of their own), and whose members can all be
+// copied in a constant expression. Such a record is built by default-initialization: value-initialization
+// would give the same members, but clears the whole object first, a slow string store for a row of a few
+// hundred bytes. Any other record (a member without initializer, a shared pointer) is value-initialized.
+template <class T>
+concept InitializesAllMembers = !std::is_trivially_copyable_v<T> &&
+                                requires { typename std::bool_constant<defaultInitializesMembers<T>()>; };
+
 template <class M>
 void decodeMember(void* member, Value& v) {
   decodeValue(*static_cast<M*>(member), v);
@@ -137,7 +157,12 @@ void decodeValue(std::shared_ptr<T>& out, Value& v) {
     out.reset();
     return;
   }
-  auto value = std::make_shared<T>();
+  std::shared_ptr<T> value;
+  if constexpr (detail::InitializesAllMembers<T>) {
+    value = std::make_shared_for_overwrite<T>();
+  } else {
+    value = std::make_shared<T>();
+  }
   decodeValue(*value, v);
   out = std::move(value);
 }

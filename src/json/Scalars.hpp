@@ -174,7 +174,8 @@ inline void decodeValue(float& out, Value& v) {
 inline void decodeValue(std::string& out, Value& v) {
   std::string_view s;
   if (detail::plainString(v, s)) {
-    out.assign(s);
+    out.clear();  // then an append, which is lighter than assign's general replace
+    out.append(s.data(), s.size());
     return;
   }
   auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include <optional>
@@ -196,6 +197,114 @@ TEST(JsonCodec, MemberNamesMatchWithoutLetterCaseAndEscapes) {
   EXPECT_EQ(decode<Sample>(R"({"c\u006Funt": 5})").count, 5);
   EXPECT_EQ(decode<Sample>(R"({"countx": 5})").count, 7);
   EXPECT_EQ(decode<Sample>(R"({"a_very_long_member_name_that_matches_nothing": 5})").count, 7);
+}
+
+// The expected member is compared in two masked words (names up to 15 characters) or byte by byte:
+// a key that only starts like the expected name, or differs from it in case, is matched by the index.
+struct LongNames {
+  int big = 0;
+  int aVeryLongFieldNameIndeed = 0;
+  int fifteenCharName = 0;
+  int after = 0;
+  template <class V>
+  void fields(V& v) {
+    v("big", big);
+    v("aVeryLongFieldNameIndeed", aVeryLongFieldNameIndeed);
+    v("fifteenCharName", fifteenCharName);
+    v("after", after);
+  }
+};
+
+TEST(JsonCodec, ExpectedMemberNamesMatchOnlyWhole) {
+  auto in = [](const char* json) {
+    LongNames n = decode<LongNames>(json);
+    return std::vector<int>{n.big, n.aVeryLongFieldNameIndeed, n.fifteenCharName, n.after};
+  };
+  EXPECT_EQ(in(R"({"big":1,"aVeryLongFieldNameIndeed":2,"fifteenCharName":3,"after":4})"),
+            (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(in(R"({"bigX":1,"aVeryLongFieldNameIndeedX":2,"fifteenCharNam":3,"afte":4})"),
+            (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(in(R"({"BIG":1,"averylongfieldnameindeed":2,"FifteenCharName":3,"AFTER":4})"),
+            (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(in(R"({"after":4,"fifteenCharName":3,"big":1})"), (std::vector<int>{1, 0, 3, 4}));
+}
+
+// Plain scalars are read from their text without simdjson; the results must be simdjson's own.
+TEST(JsonCodec, PlainScalarsReadAsSimdjsonReadsThem) {
+  simdjson::ondemand::parser parser;
+  auto element = [&parser](const char* number, auto read) {
+    simdjson::padded_string text(std::string("[") + number + "]");
+    auto doc = parser.iterate(text);
+    return read(doc.get_array().at(0).value());
+  };
+  for (const char* number : {"0", "-0", "7", "12.5", "-7.25", "0.1", "0.000001", "3.14159265358979",
+                             "123456789012345", "1234567890123456", "999999999999999.9", "1e3", "2.5E-3",
+                             "340282346638528859811704183484516925440", "0.30000000000000004"}) {
+    double expected = 0;
+    ASSERT_EQ(element(number, [&](simdjson::ondemand::value v) { return v.get_double().get(expected); }),
+              simdjson::SUCCESS)
+        << number;
+    Sample s = decodeMember(std::string("\"price\": ") + number + "  ,\"ratio\":" + number);
+    EXPECT_EQ(s.price, static_cast<float>(expected)) << number;
+    EXPECT_EQ(std::signbit(s.price), std::signbit(expected)) << number;
+    EXPECT_EQ(s.ratio, expected) << number;
+  }
+  for (const char* number : {"0", "-0", "5", "-5", "123456789", "-123456789", "1234567890", "2147483647",
+                             "-2147483648"}) {
+    std::int64_t expected = 0;
+    ASSERT_EQ(element(number, [&](simdjson::ondemand::value v) { return v.get_int64().get(expected); }),
+              simdjson::SUCCESS)
+        << number;
+    EXPECT_EQ(decodeMember(std::string("\"count\":") + number + " ").count, expected) << number;
+  }
+  for (const char* bad : {"012", "-", "1.", ".5", "-01", "1x"}) {
+    EXPECT_THROW(decodeMember(std::string("\"count\":") + bad), DecodeError) << bad;
+    EXPECT_THROW(decodeMember(std::string("\"price\":") + bad), DecodeError) << bad;
+  }
+  EXPECT_THROW(decodeMember("\"count\":2147483648"), DecodeError);
+  struct Case {
+    const char* json;
+    std::string name;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"("name":"plain")", "plain"},
+           {R"("name" : "blanks after"   )", "blanks after"},
+           {R"("name":"")", ""},
+           {R"("name":"abcdefg\"h")", "abcdefg\"h"},
+           {R"("name":"abcdefgh\nij")", "abcdefgh\nij"},
+           {R"("name":"\u00e9t\u00e9")", "\xc3\xa9t\xc3\xa9"},
+           {R"("name":"a longer text of more than thirty-two bytes, no escapes")",
+            "a longer text of more than thirty-two bytes, no escapes"},
+       }) {
+    EXPECT_EQ(decodeMember(c.json).name, c.name) << c.json;
+  }
+}
+
+// Rows held by reference are built without a blanket zero fill only when their constructor gives
+// every member a value; a member without initializer keeps the zero fill.
+struct Uninitialized {
+  int count;
+  std::string name;
+};
+struct Initialized {
+  int count = 0;
+  std::string name;
+  DateTime at;
+  std::optional<float> maybe;
+};
+static_assert(detail::InitializesAllMembers<Initialized>);
+static_assert(detail::InitializesAllMembers<Sample>);
+static_assert(!detail::InitializesAllMembers<Uninitialized>);
+static_assert(!detail::InitializesAllMembers<Page>);  // a shared pointer is not constant
+
+TEST(JsonCodec, RowsMissingEveryMemberKeepTheirInitializers) {
+  auto rows = decode<std::vector<Ref<Sample>>>(R"([{}, {"count": 1}])");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->count, 7);
+  EXPECT_EQ(rows[0]->name, "default");
+  EXPECT_EQ(rows[0]->price, 0.0f);
+  EXPECT_FALSE(rows[0]->maybe.has_value());
+  EXPECT_EQ(rows[1]->count, 1);
 }
 
 TEST(JsonCodec, MembersInAnyOrderAndRepeated) {
