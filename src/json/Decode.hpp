@@ -84,7 +84,8 @@ constexpr bool defaultInitializesMembers() {
 // value (member initializers, or types with constructors of their own), and whose members can all be
 // copied in a constant expression. Such a record is built by default-initialization: value-initialization
 // would give the same members, but clears the whole object first, a slow string store for a row of a few
-// hundred bytes. Any other record (a member without initializer, a shared pointer) is value-initialized.
+// hundred bytes. Any other record (a member without initializer, a shared pointer, or a compiler that
+// cannot copy the members in a constant expression) is value-initialized.
 template <class T>
 concept InitializesAllMembers = !std::is_trivially_copyable_v<T> &&
                                 requires { typename std::bool_constant<defaultInitializesMembers<T>()>; };

@@ -292,8 +292,12 @@ struct Initialized {
   DateTime at;
   std::optional<float> maybe;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC copies std::string in a constant expression; clang 14 with this standard library does not, and
+// there every row is value-initialized.
 static_assert(detail::InitializesAllMembers<Initialized>);
 static_assert(detail::InitializesAllMembers<Sample>);
+#endif
 static_assert(!detail::InitializesAllMembers<Uninitialized>);
 static_assert(!detail::InitializesAllMembers<Page>);  // a shared pointer is not constant
 
