@@ -8,9 +8,11 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace ff::test {
 namespace {
@@ -57,6 +59,10 @@ TEST(WarriorPanelEndToEndTest, SelectingAndRenamingAWarriorInThePanelShowsItOnTh
     ASSERT_EQ(c.send("until hidden zendrikWarrior 30"), ok);
     ASSERT_EQ(c.send("until text NamePlate/characterName Moss 30"), ok);
     EXPECT_TRUE(contains(c.send("dump character/Common"), R"("visible":true)"));
+    // The choice is pushed back as a roster reload; its answer is let in before the rename, since a
+    // roster read before the rename but answered after it would show the old name again.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(c.send("frames 10"), ok);
 
     // Renamed from the panel, through the change-name dialog of the home screen.
     ASSERT_EQ(c.send("tap buttonCharacterNumber"), ok);
