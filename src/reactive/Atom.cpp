@@ -1,5 +1,6 @@
 #include "reactive/Atom.hpp"
 
+#include "reactive/Lifetime.hpp"
 #include "reactive/Pool.hpp"
 #include "reactive/Reaction.hpp"
 
@@ -7,8 +8,19 @@ namespace ff::reactive {
 constinit Pool<Atom> gAtomPool;
 constinit Pool<Edge, 1024> gEdgePool;
 
+Atom::Atom(Lifetime& lifetime)
+    : lifetime_(&lifetime), nextInLifetime_(lifetime.atoms_), prevInLifetime_(&lifetime.atoms_) {
+  if (nextInLifetime_ != nullptr) nextInLifetime_->prevInLifetime_ = &nextInLifetime_;
+  lifetime.atoms_ = this;
+}
+
 Atom::~Atom() {
   // The property is going away: no reaction may keep a dependency on it.
+  dropObservers();
+  if (prevInLifetime_ != nullptr) leaveLifetime();
+}
+
+void Atom::dropObservers() {
   while (observers_ != nullptr) {
     Edge* edge = observers_;
     observers_ = edge->nextObserver;
@@ -18,32 +30,36 @@ Atom::~Atom() {
   }
 }
 
+void Atom::leaveLifetime() {
+  *prevInLifetime_ = nextInLifetime_;
+  if (nextInLifetime_ != nullptr) nextInLifetime_->prevInLifetime_ = prevInLifetime_;
+  prevInLifetime_ = nullptr;
+  nextInLifetime_ = nullptr;
+}
+
 void Atom::reportReadOutOfOrder() {
+  if (lifetime_->ended()) throwLifetimeEnded();
   Tracker::Context& context = gTracker.context;
   Reaction* reaction = context.reaction;
-  // A reaction's first run finds nothing here: new atoms have no observers yet.
-  for (Edge* edge = observers_; edge != nullptr; edge = edge->nextObserver) {
-    if (edge->reaction == reaction) {
-      if (edge->epoch != context.epoch) {
-        edge->epoch = context.epoch;
-        ++context.kept;
-      }
-      return;
-    }
-  }
+  if (reaction == nullptr) return;
+  if (stamp_ == context.epoch) return;  // read out of order before in this run
+  stamp_ = context.epoch;
+  reaction->trackOutOfOrder(*this);
+}
 
-  Edge* edge = gTracker.newEdge();
-  edge->atom = this;
-  edge->reaction = reaction;
-  edge->epoch = context.epoch;
+Edge* Atom::edgeOf(const Reaction* reaction) const {
+  for (Edge* edge = observers_; edge != nullptr; edge = edge->nextObserver) {
+    if (edge->reaction == reaction) return edge;
+  }
+  return nullptr;
+}
+
+void Atom::appendObserver(Edge* edge) {
   // Appended, so reactions are queued in the order they subscribed.
   edge->nextObserver = nullptr;
   edge->prevObserver = lastObserver_;
   (lastObserver_ ? lastObserver_->nextObserver : observers_) = edge;
   lastObserver_ = edge;
-  edge->nextDependency = nullptr;
-  reaction->appendDependency(edge);
-  ++context.added;
 }
 
 void Atom::notifyObservers() {

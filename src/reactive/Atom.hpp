@@ -11,53 +11,51 @@ class Atom;
 class Lifetime;
 class Reaction;
 
-// One dependency: `reaction` read `atom` in its run numbered `epoch`. An edge sits in two lists:
-// the atom's observers (doubly linked, subscription order) and the reaction's dependencies (singly
-// linked, read order).
+// One subscription: `reaction` read `atom` in its last run. An edge sits in the atom's list of
+// observers (doubly linked, subscription order) and in the reaction's dependency list at `index`.
 struct Edge {
+  static constexpr std::uint32_t kFresh = UINT32_MAX;  // not in the list yet: in Tracker::fresh
+
   Atom* atom;
   Reaction* reaction;
   Edge* prevObserver;
   Edge* nextObserver;
-  Edge* nextDependency;
-  std::uint64_t epoch;
+  std::uint64_t mark;   // the run that found it out of order (E) or skipped it (E + 1)
+  std::uint32_t index;  // the entry in the reaction's dependency list, or kFresh
 };
 
 // The observable half of a property, created when the property is first read. It knows the
-// reactions that read it in their last run, and whether it holds a cached value: a read caches,
-// an invalidation drops the cache. While the cache is held it equals the property's field, so the
-// equal-write rule only needs the flag.
+// reactions that read it in their last run. (Whether the value is cached is kept in the property's
+// AtomSlot.)
+//
+// An atom is listed on its lifetime, which drops the atom's observers when it ends. So an atom on a
+// reaction's dependency list always has a live lifetime, and the in-order read skips the check.
 class Atom {
  public:
-  explicit Atom(Lifetime& lifetime) : lifetime_(&lifetime) {}
+  explicit Atom(Lifetime& lifetime);
   Atom(const Atom&) = delete;
   Atom& operator=(const Atom&) = delete;
   ~Atom();
 
   Lifetime& lifetime() const { return *lifetime_; }
 
-  // Subscribes the running reaction, if any, and caches the value. Most runs read what their last
-  // run read, in the same order: that case is a pointer compare.
+  // Checks the lifetime and subscribes the running reaction, if any. Most runs read what their
+  // last run read, in the same order: then the read is the next entry of the reaction's dependency
+  // list, and costs a compare (the entry proves the lifetime alive). Any other read, and every read
+  // outside runs (it meets the end marker), takes the slow path. (AtomSlot::reportRead makes the
+  // same compare first, without touching the atom.)
   void reportRead() {
-    cached_ = true;
     Tracker::Context& context = gTracker.context;
-    if (context.reaction == nullptr) return;
-    Edge* cursor = context.cursor;
-    if (cursor != nullptr && cursor->atom == this) {
-      if (cursor->epoch != context.epoch) {  // counted once, however often it is read
-        cursor->epoch = context.epoch;
-        ++context.kept;
-      }
-      context.cursor = cursor->nextDependency;
+    Dependency* cursor = context.cursor;
+    if (cursor->atom == this) [[likely]] {
+      context.cursor = cursor + 1;
       return;
     }
     reportReadOutOfOrder();
   }
 
-  bool cached() const { return cached_; }
-  // Queues every reaction that read this atom and drops the cache.
+  // Queues every reaction that read this atom.
   void invalidate() {
-    cached_ = false;
     if (observers_ != nullptr) notifyObservers();
   }
 
@@ -66,14 +64,21 @@ class Atom {
 
  private:
   friend class Reaction;
+  friend class Lifetime;
   friend void unlinkObserver(Edge* edge);
-  void reportReadOutOfOrder();
+  [[gnu::noinline]] void reportReadOutOfOrder();
+  void dropObservers();
+  void leaveLifetime();
   void notifyObservers();
+  Edge* edgeOf(const Reaction* reaction) const;
+  void appendObserver(Edge* edge);
 
   Lifetime* lifetime_;
   Edge* observers_ = nullptr;
   Edge* lastObserver_ = nullptr;
-  bool cached_ = false;
+  std::uint64_t stamp_ = 0;  // the last run that read this out of order, to count a second read once
+  Atom* nextInLifetime_;
+  Atom** prevInLifetime_;  // the pointer that points here; null once the lifetime object is gone
 };
 
 // Removes an edge from its atom's list of observers.

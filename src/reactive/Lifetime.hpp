@@ -4,6 +4,7 @@
 
 namespace ff::reactive {
 
+class Atom;
 class Lifetime;
 
 // Something a Lifetime disposes when it ends. A disposable may be registered on several lifetimes
@@ -38,7 +39,9 @@ class LifetimeLink {
 
 // Owns disposables and ends once, disposing them in reverse order of registration. Reading or
 // writing a property of a state object whose lifetime has ended throws; reactions and coroutines
-// registered on it are gone.
+// registered on it are gone. It also knows the atoms of its properties: ending drops every
+// subscription to them first, so a reaction that still reads one misses its dependency list's
+// fast path and meets the check that throws.
 class Lifetime {
  public:
   Lifetime() = default;
@@ -60,9 +63,11 @@ class Lifetime {
 
  private:
   friend class LifetimeLink;
+  friend class Atom;
   class Callback;
   class ParentLink;
 
+  Atom* atoms_ = nullptr;
   LifetimeLink* head_ = nullptr;
   LifetimeLink* tail_ = nullptr;
   ParentLink* parentLink_ = nullptr;
@@ -74,5 +79,8 @@ class LifetimeEnded : public std::exception {
  public:
   const char* what() const noexcept override { return "lifetime has ended"; }
 };
+
+// Throws LifetimeEnded; out of line, so the checks on every property access stay small.
+[[noreturn, gnu::noinline, gnu::cold]] void throwLifetimeEnded();
 
 }  // namespace ff::reactive

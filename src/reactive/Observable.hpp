@@ -12,7 +12,13 @@ namespace ff::reactive {
 
 // The part of Observable<T> that does not depend on T. One word: while nobody has read the
 // property it holds the owner's Lifetime (tagged in the low bit); the first read replaces it with
-// an Atom, which remembers the Lifetime itself.
+// an Atom, which remembers the Lifetime itself. Next to the atom's address the word holds whether
+// the value is cached: a read caches, a write that notifies drops the cache (sets kStale). While
+// the cache is held it equals the field, so the equal-write rule only needs the flag.
+//
+// A read compares the whole word with the entry its reaction expects next: equal means an atom
+// that is cached already and read in the order of the last run, and that read is done. Anything
+// else (no atom yet, a stale cache, a read out of order or outside runs) takes the slow path.
 class AtomSlot {
  public:
   explicit AtomSlot(Lifetime& lifetime)
@@ -24,35 +30,47 @@ class AtomSlot {
   }
 
   Atom* atom() const {
-    return (bits_ & kLifetimeTag) ? nullptr : reinterpret_cast<Atom*>(bits_);
+    return (bits_ & kLifetimeTag) ? nullptr : reinterpret_cast<Atom*>(bits_ & ~kStale);
   }
   Lifetime& lifetime() const {
     if (Atom* a = atom()) return a->lifetime();
     return *reinterpret_cast<Lifetime*>(bits_ & ~kLifetimeTag);
   }
+  // Whether a read has cached the value since the last write that notified (with an atom only).
+  bool cached() const { return (bits_ & kStale) == 0; }
+  void dropCache() { bits_ |= kStale; }
 
   void checkAlive() const {
     FF_ASSERT_MAIN_THREAD();
-    if (lifetime().ended()) throw LifetimeEnded();
+    if (lifetime().ended()) throwLifetimeEnded();
   }
 
-  // Creates the atom on first read, subscribes the running reaction and caches.
-  void reportRead() {
-    Atom* a = atom();
-    if (a == nullptr) {
-      a = Atom::create(lifetime());
-      bits_ = reinterpret_cast<std::uintptr_t>(a);
+  // Inlined into every get(), with the slow path out of line (the build links with LTO, which
+  // would otherwise pull it in and make this too big to inline).
+  [[gnu::always_inline]] void reportRead() {
+    FF_ASSERT_MAIN_THREAD();
+    Tracker::Context& context = gTracker.context;
+    Dependency* cursor = context.cursor;
+    if (reinterpret_cast<std::uintptr_t>(cursor->atom) == bits_) [[likely]] {
+      context.cursor = cursor + 1;  // the entry proves the lifetime alive (see Atom)
+      return;
     }
-    a->reportRead();
+    reportReadSlowly();
   }
 
  private:
   static constexpr std::uintptr_t kLifetimeTag = 1;
+  static constexpr std::uintptr_t kStale = 2;  // atoms are aligned to at least 8
+
+  // Creates the atom on the first read (checking the lifetime), caches, and lets the atom check
+  // the lifetime and subscribe the running reaction.
+  [[gnu::noinline]] void reportReadSlowly();
+
   std::uintptr_t bits_;
 };
 
 // A property of a state object. The value lives in a plain field; reads inside a running reaction
-// subscribe it; a write of the value the atom has cached does nothing; any other write notifies
+// subscribe it; a write of the value a read has cached does nothing; any other write notifies
 // and stores. Equality is operator==: value equality for bools, ints, optionals and strings,
 // identity for std::shared_ptr records and lists.
 template <class T>
@@ -61,7 +79,6 @@ class Observable {
   explicit Observable(StateBase* owner, T initial = T{});
 
   const T& get() const {
-    slot_.checkAlive();
     slot_.reportRead();
     return value_;
   }
@@ -74,8 +91,9 @@ class Observable {
       value_ = std::move(value);
       return;
     }
-    if (atom->lifetime().ended()) throw LifetimeEnded();
-    if (atom->cached() && value_ == value) return;  // the cache, while held, equals the field
+    if (atom->lifetime().ended()) throwLifetimeEnded();
+    if (slot_.cached() && value_ == value) return;  // the cache, while held, equals the field
+    slot_.dropCache();
     atom->invalidate();
     value_ = std::move(value);
   }

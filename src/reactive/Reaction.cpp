@@ -26,33 +26,12 @@ void Reaction::start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* owne
   reaction->run();
 }
 
-void Reaction::appendDependency(Edge* edge) {
-  (lastDependency_ ? lastDependency_->nextDependency : dependencies_) = edge;
-  lastDependency_ = edge;
-  ++dependencyCount_;
-}
-
-void Reaction::forgetDependency(Edge* edge) {
-  Edge* previous = nullptr;
-  Edge** slot = &dependencies_;
-  while (*slot != edge) {
-    previous = *slot;
-    slot = &(*slot)->nextDependency;
-  }
-  *slot = edge->nextDependency;
-  if (lastDependency_ == edge) lastDependency_ = previous;
-  --dependencyCount_;
-  // The running reaction's cursor may point at the edge that goes away.
-  Tracker::Context& context = gTracker.context;
-  if (context.cursor == edge) context.cursor = edge->nextDependency;
-}
-
 void Reaction::run() {
   // A reaction created inside another's body runs nested; the outer run's context comes back after.
   const Tracker::Context outer = gTracker.context;
-  const std::uint32_t before = dependencyCount_;
-  epoch_ = ++gTracker.epoch;
-  gTracker.context = {this, epoch_, dependencies_, 0, 0};
+  gTracker.epoch += 2;
+  gTracker.context = {this, dependencies_.begin(), gTracker.epoch,
+                      static_cast<std::uint32_t>(gTracker.fresh.size()), false};
   running_ = true;
 
   std::exception_ptr error;
@@ -61,26 +40,20 @@ void Reaction::run() {
   } catch (...) {
     error = std::current_exception();
   }
-  const Tracker::Context& mine = gTracker.context;
-  const bool unchanged = mine.kept == before && mine.added == 0;
+  const Tracker::Context mine = gTracker.context;
   gTracker.context = outer;
+  if (outer.reaction != nullptr && outer.reaction->disposed_) {
+    // The nested run disposed the outer reaction: its remaining reads subscribe nothing.
+    gTracker.context.reaction = nullptr;
+    gTracker.context.cursor = &gNoDependencies;
+  }
 
-  // Keep only what this run read; a run that read exactly its old dependencies has nothing to drop.
-  if (!unchanged && !disposed_) {
-    Edge* previous = nullptr;
-    Edge** slot = &dependencies_;
-    while (Edge* edge = *slot) {
-      if (edge->epoch == epoch_) {
-        previous = edge;
-        slot = &edge->nextDependency;
-      } else {
-        *slot = edge->nextDependency;
-        --dependencyCount_;
-        unlinkObserver(edge);
-        gTracker.freeEdge(edge);
-      }
-    }
-    lastDependency_ = previous;
+  // Keep only what this run read; a run that read exactly its old dependencies has nothing to do.
+  if (disposed_) {
+    releaseDependencies(mine.freshBegin);
+  } else if (mine.cursor != dependencies_.end() || mine.skipped || holes_ ||
+             gTracker.fresh.size() != mine.freshBegin) {
+    keepOnlyWhatWasRead(mine);
   }
   running_ = false;
 
@@ -95,10 +68,107 @@ void Reaction::run() {
       log::errorf("{}: the error handler failed: {}", name_, log::describe(std::current_exception()));
     }
   }
-  if (disposed_) {
-    releaseDependencies();
-    destroyIfDone();
+  destroyIfDone();
+}
+
+// A read that is not the entry under the cursor, the first of this atom in this run to be so (the
+// atom's stamp rules out the later ones, unless a nested run overwrote it).
+void Reaction::trackOutOfOrder(Atom& atom) {
+  Tracker::Context& context = gTracker.context;
+  Dependency* const begin = dependencies_.begin();
+  Dependency* const end = dependencies_.end();
+  Dependency* cursor = context.cursor;
+  if (cursor != begin && cursor[-1].atom == &atom) return;  // the same property read twice in a row
+  while (cursor != end && cursor->atom == nullptr) ++cursor;  // holes of destroyed atoms
+  if (cursor != end && cursor->atom == &atom) {
+    context.cursor = cursor + 1;
+    return;
   }
+  context.cursor = cursor;
+
+  const std::uint64_t skippedMark = context.epoch + 1;
+  if (Edge* edge = atom.edgeOf(this)) {
+    if (edge->index == Edge::kFresh) return;  // new in this run and listed already
+    Dependency* at = begin + edge->index;
+    if (at < cursor) {
+      // Passed already: read in order earlier, or jumped over and read now after all.
+      if (edge->mark == skippedMark) edge->mark = context.epoch;
+      return;
+    }
+    // Further on: jump to it. What lies between is dropped at the end unless it is read later.
+    for (Dependency* d = cursor; d != at; ++d) {
+      if (d->atom != nullptr) d->edge->mark = skippedMark;
+    }
+    context.skipped = true;
+    context.cursor = at + 1;
+    return;
+  }
+
+  Edge* edge = gTracker.newEdge();
+  edge->atom = &atom;
+  edge->reaction = this;
+  edge->mark = context.epoch;
+  atom.appendObserver(edge);
+  if (cursor == end) {
+    // Past the old dependencies (a first run always is): the list grows in read order.
+    edge->index = dependencies_.size();
+    dependencies_.append(&atom, edge);
+    context.cursor = dependencies_.end();
+  } else {
+    // Old dependencies may still be read, under the cursor: this one joins the list at the end.
+    edge->index = Edge::kFresh;
+    gTracker.fresh.push_back(edge);
+  }
+}
+
+void Reaction::keepOnlyWhatWasRead(const Tracker::Context& run) {
+  Dependency* const begin = dependencies_.begin();
+  Dependency* const end = dependencies_.end();
+  const std::uint64_t skippedMark = run.epoch + 1;
+  Dependency* out = begin;
+  for (Dependency* d = begin; d != run.cursor; ++d) {
+    if (d->atom == nullptr) continue;
+    if (d->edge->mark == skippedMark) {
+      unlinkObserver(d->edge);
+      gTracker.freeEdge(d->edge);
+      continue;
+    }
+    d->edge->index = static_cast<std::uint32_t>(out - begin);
+    *out++ = *d;
+  }
+  for (Dependency* d = run.cursor; d != end; ++d) {
+    if (d->atom == nullptr) continue;
+    unlinkObserver(d->edge);
+    gTracker.freeEdge(d->edge);
+  }
+  holes_ = false;
+  dependencies_.truncate(static_cast<std::uint32_t>(out - begin));
+
+  std::vector<Edge*>& fresh = gTracker.fresh;
+  for (std::size_t i = run.freshBegin; i < fresh.size(); ++i) {
+    if (Edge* edge = fresh[i]) {
+      edge->index = dependencies_.size();
+      dependencies_.append(edge->atom, edge);
+    }
+  }
+  fresh.resize(run.freshBegin);
+}
+
+void Reaction::forgetDependency(Edge* edge) {
+  if (edge->index == Edge::kFresh) {
+    // Created by a run that has not ended (this reaction's, perhaps under a nested one).
+    std::vector<Edge*>& fresh = gTracker.fresh;
+    for (std::size_t i = fresh.size(); i-- > 0;) {
+      if (fresh[i] == edge) {
+        fresh[i] = nullptr;
+        return;
+      }
+    }
+    return;
+  }
+  // A hole, not an erase: a run may hold a cursor into the list.
+  dependencies_.begin()[edge->index] = {};
+  holes_ = true;
 }
 
 void Reaction::dispose() {
@@ -108,21 +178,33 @@ void Reaction::dispose() {
   ownerLink_.unlink();
   if (running_) {
     // The body goes on; its further reads subscribe nothing, and run() finishes the disposal.
-    if (gTracker.context.reaction == this) gTracker.context.reaction = nullptr;
+    if (gTracker.context.reaction == this) {
+      gTracker.context.reaction = nullptr;
+      gTracker.context.cursor = &gNoDependencies;
+    }
     return;
   }
-  releaseDependencies();
+  releaseDependencies(static_cast<std::uint32_t>(gTracker.fresh.size()));
   destroyIfDone();
 }
 
-void Reaction::releaseDependencies() {
-  while (Edge* edge = dependencies_) {
-    dependencies_ = edge->nextDependency;
-    unlinkObserver(edge);
-    gTracker.freeEdge(edge);
+// Drops every subscription: the list's, and the running run's new ones from `freshBegin` on.
+void Reaction::releaseDependencies(std::uint32_t freshBegin) {
+  for (Dependency* d = dependencies_.begin(); d != dependencies_.end(); ++d) {
+    if (d->atom == nullptr) continue;
+    unlinkObserver(d->edge);
+    gTracker.freeEdge(d->edge);
   }
-  lastDependency_ = nullptr;
-  dependencyCount_ = 0;
+  dependencies_.truncate(0);
+  holes_ = false;
+  std::vector<Edge*>& fresh = gTracker.fresh;
+  for (std::size_t i = freshBegin; i < fresh.size(); ++i) {
+    if (Edge* edge = fresh[i]) {
+      unlinkObserver(edge);
+      gTracker.freeEdge(edge);
+    }
+  }
+  fresh.resize(freshBegin);
 }
 
 void Reaction::destroyIfDone() {
@@ -148,6 +230,10 @@ void flush() {
     r->queued_ = false;
     if (r->disposed_) {
       r->destroyIfDone();
+    } else if (r->running_) {
+      // A first run that flushes from its body: the reaction runs again in the next flush, never
+      // inside itself.
+      r->schedule();
     } else {
       r->run();
     }

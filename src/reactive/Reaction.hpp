@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reactive/DependencyList.hpp"
 #include "reactive/InlineBody.hpp"
 #include "reactive/Lifetime.hpp"
 #include "reactive/Tracker.hpp"
@@ -22,6 +23,11 @@ using ErrorHandler = std::function<void(std::exception_ptr)>;
 // States: created -> running (body inside the creating call) -> idle <-> queued -> running ... ->
 // disposed. A reaction is disposed when the first of its lifetimes ends; if that happens while it
 // is queued or running, the object stays allocated until the scheduler is done with it.
+//
+// Tracking: a run walks a cursor along the dependency list its last run left. A read of the entry
+// under the cursor moves it on; any other read takes trackOutOfOrder. Entries the cursor passed are
+// kept, unless it jumped over them and they were not read later; the ones it never reached are
+// dropped, and atoms new to the run join the end of the list.
 class Reaction final : public Disposable {
  public:
   const std::string& name() const { return name_; }
@@ -52,23 +58,23 @@ class Reaction final : public Disposable {
   ~Reaction() = default;
 
   void run();
-  void releaseDependencies();
-  void appendDependency(Edge* edge);
+  void trackOutOfOrder(Atom& atom);
+  void keepOnlyWhatWasRead(const Tracker::Context& run);
+  void releaseDependencies(std::uint32_t freshBegin);
   void forgetDependency(Edge* edge);
   void destroyIfDone();
 
+  // What a run and the scheduler touch comes first, together.
   InlineBody body_;
+  bool queued_ = false;
+  bool running_ = false;
+  bool disposed_ = false;
+  bool holes_ = false;  // the list holds entries of destroyed atoms, dropped by the next run
+  DependencyList dependencies_;
   ErrorHandler onError_;
   std::string name_;
   LifetimeLink stateLink_;
   LifetimeLink ownerLink_;
-  Edge* dependencies_ = nullptr;
-  Edge* lastDependency_ = nullptr;
-  std::uint32_t dependencyCount_ = 0;
-  std::uint64_t epoch_ = 0;
-  bool queued_ = false;
-  bool running_ = false;
-  bool disposed_ = false;
 };
 
 // Creates a reaction registered on `lifetime` and runs its body once, at once. `onError` receives
@@ -94,6 +100,5 @@ void flush();
 
 // True when some reaction is queued for the next flush.
 bool pending();
-
 
 }  // namespace ff::reactive

@@ -7,23 +7,42 @@
 
 namespace ff::reactive {
 
+class Atom;
 class Reaction;
 struct Edge;
 
-// The scheduler's state: which reaction is running (reads made now subscribe it), where in its old
+// One entry of a reaction's dependency list: the atom it read and the edge that subscribes it.
+// A null atom is a hole left by an atom destroyed since, or the end marker after the last entry.
+struct Dependency {
+  Atom* atom = nullptr;
+  Edge* edge = nullptr;
+};
+
+// What the cursor of a read outside any run points at: an end marker no atom matches.
+inline constinit Dependency gNoDependencies{};
+
+// The scheduler's state: which reaction is running (reads made now subscribe it), where in its
 // dependency list the next read is expected, and the queue of reactions for the next flush.
 // Main thread only; this is the one piece of global state of the reactive core.
 struct Tracker {
+  // A run's number E stamps the atoms it reads out of order and the edges it finds; E + 1 marks the
+  // edges it skipped over (see Reaction::trackOutOfOrder). Runs take two numbers each, so a mark
+  // left by an earlier run never matches; 0 is never a run's number.
+  static constexpr std::uint64_t kNoRun = 0;
+
   struct Context {
-    Reaction* reaction = nullptr;  // null outside a run, or when the running reaction was disposed
-    std::uint64_t epoch = 0;       // the running reaction's run number
-    Edge* cursor = nullptr;        // the old dependency expected to be read next
-    std::uint32_t kept = 0;        // old dependencies read again in this run
-    std::uint32_t added = 0;       // dependencies new in this run
+    Reaction* reaction = nullptr;               // null outside a run, or when the running reaction was disposed
+    Dependency* cursor = &gNoDependencies;      // the old dependency expected to be read next
+    std::uint64_t epoch = kNoRun;               // the running reaction's run number
+    std::uint32_t freshBegin = 0;               // where this run's entries in `fresh` start
+    bool skipped = false;                       // some old dependency was passed over out of order
   };
 
   Context context;
-  std::uint64_t epoch = 0;
+  std::uint64_t epoch = kNoRun;
+  // Edges created by running reactions for atoms read before their old dependencies were all
+  // passed; each run appends them to its list when it ends. Nested runs stack their entries.
+  std::vector<Edge*> fresh;
   std::vector<Reaction*> queue;
   std::vector<Reaction*> batch;
   bool flushing = false;
@@ -33,6 +52,5 @@ struct Tracker {
 };
 
 extern constinit Tracker gTracker;
-
 
 }  // namespace ff::reactive
