@@ -8,19 +8,8 @@ namespace ff::reactive {
 constinit Pool<Atom> gAtomPool;
 constinit Pool<Edge, 1024> gEdgePool;
 
-Atom::Atom(Lifetime& lifetime)
-    : lifetime_(&lifetime), nextInLifetime_(lifetime.atoms_), prevInLifetime_(&lifetime.atoms_) {
-  if (nextInLifetime_ != nullptr) nextInLifetime_->prevInLifetime_ = &nextInLifetime_;
-  lifetime.atoms_ = this;
-}
-
 Atom::~Atom() {
   // The property is going away: no reaction may keep a dependency on it.
-  dropObservers();
-  if (prevInLifetime_ != nullptr) leaveLifetime();
-}
-
-void Atom::dropObservers() {
   while (observers_ != nullptr) {
     Edge* edge = observers_;
     observers_ = edge->nextObserver;
@@ -28,13 +17,6 @@ void Atom::dropObservers() {
     edge->reaction->forgetDependency(edge);
     gTracker.freeEdge(edge);
   }
-}
-
-void Atom::leaveLifetime() {
-  *prevInLifetime_ = nextInLifetime_;
-  if (nextInLifetime_ != nullptr) nextInLifetime_->prevInLifetime_ = prevInLifetime_;
-  prevInLifetime_ = nullptr;
-  nextInLifetime_ = nullptr;
 }
 
 void Atom::reportReadOutOfOrder() {
@@ -45,6 +27,13 @@ void Atom::reportReadOutOfOrder() {
   if (stamp_ == context.epoch) return;  // read out of order before in this run
   stamp_ = context.epoch;
   reaction->trackOutOfOrder(*this);
+}
+
+void Atom::reportFirstRead() {
+  Tracker::Context& context = gTracker.context;
+  if (context.reaction == nullptr) return;
+  stamp_ = context.epoch;
+  context.reaction->subscribe(*this);
 }
 
 Edge* Atom::edgeOf(const Reaction* reaction) const {

@@ -27,12 +27,9 @@ struct Edge {
 // The observable half of a property, created when the property is first read. It knows the
 // reactions that read it in their last run. (Whether the value is cached is kept in the property's
 // AtomSlot.)
-//
-// An atom is listed on its lifetime, which drops the atom's observers when it ends. So an atom on a
-// reaction's dependency list always has a live lifetime, and the in-order read skips the check.
 class Atom {
  public:
-  explicit Atom(Lifetime& lifetime);
+  explicit Atom(Lifetime& lifetime) : lifetime_(&lifetime) {}
   Atom(const Atom&) = delete;
   Atom& operator=(const Atom&) = delete;
   ~Atom();
@@ -41,9 +38,9 @@ class Atom {
 
   // Checks the lifetime and subscribes the running reaction, if any. Most runs read what their
   // last run read, in the same order: then the read is the next entry of the reaction's dependency
-  // list, and costs a compare (the entry proves the lifetime alive). Any other read, and every read
-  // outside runs (it meets the end marker), takes the slow path. (AtomSlot::reportRead makes the
-  // same compare first, without touching the atom.)
+  // list, and costs a compare (see Tracker::Context::checked for why the lifetime is alive then).
+  // Any other read, and every read outside runs (it meets the end marker), takes the slow path.
+  // (AtomSlot::reportRead makes the same compare first, without touching the atom.)
   void reportRead() {
     Tracker::Context& context = gTracker.context;
     Dependency* cursor = context.cursor;
@@ -53,6 +50,9 @@ class Atom {
     }
     reportReadOutOfOrder();
   }
+
+  // The first read of a new atom: its lifetime was checked, and it has no observers yet.
+  void reportFirstRead();
 
   // Queues every reaction that read this atom.
   void invalidate() {
@@ -64,11 +64,8 @@ class Atom {
 
  private:
   friend class Reaction;
-  friend class Lifetime;
   friend void unlinkObserver(Edge* edge);
   [[gnu::noinline]] void reportReadOutOfOrder();
-  void dropObservers();
-  void leaveLifetime();
   void notifyObservers();
   Edge* edgeOf(const Reaction* reaction) const;
   void appendObserver(Edge* edge);
@@ -77,8 +74,6 @@ class Atom {
   Edge* observers_ = nullptr;
   Edge* lastObserver_ = nullptr;
   std::uint64_t stamp_ = 0;  // the last run that read this out of order, to count a second read once
-  Atom* nextInLifetime_;
-  Atom** prevInLifetime_;  // the pointer that points here; null once the lifetime object is gone
 };
 
 // Removes an edge from its atom's list of observers.

@@ -1,6 +1,6 @@
 #include "reactive/Lifetime.hpp"
 
-#include "reactive/Atom.hpp"
+#include "reactive/Tracker.hpp"
 
 #include <memory>
 
@@ -49,14 +49,12 @@ Lifetime::Lifetime(Lifetime& parent) {
 
 Lifetime::~Lifetime() {
   end();
-  // Properties that outlive their lifetime object must not unlink themselves from it.
-  while (atoms_ != nullptr) atoms_->leaveLifetime();
 }
 
 void Lifetime::end() {
   if (ended_) return;
   ended_ = true;
-  for (Atom* atom = atoms_; atom != nullptr; atom = atom->nextInLifetime_) atom->dropObservers();
+  gTracker.lifetimeEnded();
   // Dispose from the back; a disposer may unlink other links of this lifetime, so always take
   // whatever is last now.
   while (tail_ != nullptr) {

@@ -4,7 +4,6 @@
 
 namespace ff::reactive {
 
-class Atom;
 class Lifetime;
 
 // Something a Lifetime disposes when it ends. A disposable may be registered on several lifetimes
@@ -39,9 +38,8 @@ class LifetimeLink {
 
 // Owns disposables and ends once, disposing them in reverse order of registration. Reading or
 // writing a property of a state object whose lifetime has ended throws; reactions and coroutines
-// registered on it are gone. It also knows the atoms of its properties: ending drops every
-// subscription to them first, so a reaction that still reads one misses its dependency list's
-// fast path and meets the check that throws.
+// registered on it are gone. Ending also tells the reactive core (Tracker::lifetimesEnded), so
+// that the next runs of reactions check every read again.
 class Lifetime {
  public:
   Lifetime() = default;
@@ -63,11 +61,9 @@ class Lifetime {
 
  private:
   friend class LifetimeLink;
-  friend class Atom;
   class Callback;
   class ParentLink;
 
-  Atom* atoms_ = nullptr;
   LifetimeLink* head_ = nullptr;
   LifetimeLink* tail_ = nullptr;
   ParentLink* parentLink_ = nullptr;

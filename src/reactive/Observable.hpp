@@ -62,9 +62,10 @@ class AtomSlot {
   static constexpr std::uintptr_t kLifetimeTag = 1;
   static constexpr std::uintptr_t kStale = 2;  // atoms are aligned to at least 8
 
-  // Creates the atom on the first read (checking the lifetime), caches, and lets the atom check
-  // the lifetime and subscribe the running reaction.
+  // Caches, and lets the atom check the lifetime and subscribe the running reaction.
   [[gnu::noinline]] void reportReadSlowly();
+  // Creates the atom (checking the lifetime), caches, and subscribes the running reaction.
+  [[gnu::noinline]] void reportFirstRead();
 
   std::uintptr_t bits_;
 };

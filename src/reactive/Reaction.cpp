@@ -27,11 +27,26 @@ void Reaction::start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* owne
 }
 
 void Reaction::run() {
-  // A reaction created inside another's body runs nested; the outer run's context comes back after.
-  const Tracker::Context outer = gTracker.context;
-  gTracker.epoch += 2;
-  gTracker.context = {this, dependencies_.begin(), gTracker.epoch,
-                      static_cast<std::uint32_t>(gTracker.fresh.size()), false};
+  Tracker& tracker = gTracker;
+  Tracker::Context& context = tracker.context;
+  // A reaction created inside another's body runs nested; the outer run's context comes back
+  // after. Outside runs there is nothing to keep: the idle context is the reaction and the cursor.
+  // (The context is saved and set field by field: whole-struct copies load wide words over the
+  // narrow stores of the cursor just made, which the processor cannot forward.)
+  const bool nested = context.reaction != nullptr;
+  Tracker::Context outer;
+  if (nested) [[unlikely]] outer = context;
+  const std::uint64_t ends = tracker.lifetimesEnded;
+  const auto freshBegin = static_cast<std::uint32_t>(tracker.fresh.size());
+  tracker.epoch += 2;
+  const std::uint64_t epoch = tracker.epoch;
+  context.reaction = this;
+  context.cursor = dependencies_.begin();
+  context.epoch = epoch;
+  context.freshBegin = freshBegin;
+  context.skipped = false;
+  context.checked = false;
+  if (checkedThrough_ != ends) context.check();
   running_ = true;
 
   std::exception_ptr error;
@@ -40,51 +55,68 @@ void Reaction::run() {
   } catch (...) {
     error = std::current_exception();
   }
-  const Tracker::Context mine = gTracker.context;
-  gTracker.context = outer;
-  if (outer.reaction != nullptr && outer.reaction->disposed_) {
-    // The nested run disposed the outer reaction: its remaining reads subscribe nothing.
-    gTracker.context.reaction = nullptr;
-    gTracker.context.cursor = &gNoDependencies;
+  Dependency* const position = context.position();
+  const bool skipped = context.skipped;
+  if (nested) [[unlikely]] {
+    context = outer;
+    if (outer.reaction->disposed_) {
+      // The nested run disposed the outer reaction: its remaining reads subscribe nothing.
+      context.reaction = nullptr;
+      context.cursor = &gNoDependencies;
+    } else if (tracker.lifetimesEnded != ends) {
+      context.check();  // a lifetime ended while the outer run was suspended
+    }
+  } else {
+    context.reaction = nullptr;
+    context.cursor = &gNoDependencies;
+    context.checked = false;
   }
 
   // Keep only what this run read; a run that read exactly its old dependencies has nothing to do.
-  if (disposed_) {
-    releaseDependencies(mine.freshBegin);
-  } else if (mine.cursor != dependencies_.end() || mine.skipped || holes_ ||
-             gTracker.fresh.size() != mine.freshBegin) {
-    keepOnlyWhatWasRead(mine);
+  if (disposed_) [[unlikely]] {
+    releaseDependencies(freshBegin);
+  } else {
+    if (position != dependencies_.end() || skipped || holes_ || tracker.fresh.size() != freshBegin) {
+      keepOnlyWhatWasRead(position, epoch, freshBegin);
+    }
+    // Every dependency left was read while its lifetime lived; if none ended since, the next run
+    // needs no checks.
+    if (tracker.lifetimesEnded == ends) checkedThrough_ = ends;
   }
   running_ = false;
 
-  if (error && !disposed_) {
-    try {
-      if (onError_) {
-        onError_(error);
-      } else {
-        log::errorf("{}: {}", name_, log::describe(error));
-      }
-    } catch (...) {
-      log::errorf("{}: the error handler failed: {}", name_, log::describe(std::current_exception()));
-    }
-  }
+  if (error) [[unlikely]] reportError(error);
   destroyIfDone();
 }
 
-// A read that is not the entry under the cursor, the first of this atom in this run to be so (the
-// atom's stamp rules out the later ones, unless a nested run overwrote it).
+void Reaction::reportError(const std::exception_ptr& error) {
+  if (disposed_) return;
+  try {
+    if (onError_) {
+      onError_(error);
+    } else {
+      log::errorf("{}: {}", name_, log::describe(error));
+    }
+  } catch (...) {
+    log::errorf("{}: the error handler failed: {}", name_, log::describe(std::current_exception()));
+  }
+}
+
+// A read that is not the entry under the cursor (or any read of a checked run), the first of this
+// atom in this run to be so: the atom's stamp rules out the later ones, unless a nested run
+// overwrote it.
 void Reaction::trackOutOfOrder(Atom& atom) {
   Tracker::Context& context = gTracker.context;
   Dependency* const begin = dependencies_.begin();
   Dependency* const end = dependencies_.end();
-  Dependency* cursor = context.cursor;
+  Dependency* cursor = context.position();
   if (cursor != begin && cursor[-1].atom == &atom) return;  // the same property read twice in a row
   while (cursor != end && cursor->atom == nullptr) ++cursor;  // holes of destroyed atoms
   if (cursor != end && cursor->atom == &atom) {
-    context.cursor = cursor + 1;
+    context.moveTo(cursor + 1);
     return;
   }
-  context.cursor = cursor;
+  context.moveTo(cursor);
 
   const std::uint64_t skippedMark = context.epoch + 1;
   if (Edge* edge = atom.edgeOf(this)) {
@@ -100,20 +132,25 @@ void Reaction::trackOutOfOrder(Atom& atom) {
       if (d->atom != nullptr) d->edge->mark = skippedMark;
     }
     context.skipped = true;
-    context.cursor = at + 1;
+    context.moveTo(at + 1);
     return;
   }
+  subscribe(atom);
+}
 
+// Subscribes the running reaction to an atom it has no edge to.
+void Reaction::subscribe(Atom& atom) {
+  Tracker::Context& context = gTracker.context;
   Edge* edge = gTracker.newEdge();
   edge->atom = &atom;
   edge->reaction = this;
   edge->mark = context.epoch;
   atom.appendObserver(edge);
-  if (cursor == end) {
+  if (context.position() == dependencies_.end()) {
     // Past the old dependencies (a first run always is): the list grows in read order.
     edge->index = dependencies_.size();
     dependencies_.append(&atom, edge);
-    context.cursor = dependencies_.end();
+    context.moveTo(dependencies_.end());
   } else {
     // Old dependencies may still be read, under the cursor: this one joins the list at the end.
     edge->index = Edge::kFresh;
@@ -121,12 +158,13 @@ void Reaction::trackOutOfOrder(Atom& atom) {
   }
 }
 
-void Reaction::keepOnlyWhatWasRead(const Tracker::Context& run) {
+// `position` is where the run's cursor stopped; `epoch` the run's number.
+void Reaction::keepOnlyWhatWasRead(Dependency* position, std::uint64_t epoch, std::uint32_t freshBegin) {
   Dependency* const begin = dependencies_.begin();
   Dependency* const end = dependencies_.end();
-  const std::uint64_t skippedMark = run.epoch + 1;
+  const std::uint64_t skippedMark = epoch + 1;
   Dependency* out = begin;
-  for (Dependency* d = begin; d != run.cursor; ++d) {
+  for (Dependency* d = begin; d != position; ++d) {
     if (d->atom == nullptr) continue;
     if (d->edge->mark == skippedMark) {
       unlinkObserver(d->edge);
@@ -136,7 +174,7 @@ void Reaction::keepOnlyWhatWasRead(const Tracker::Context& run) {
     d->edge->index = static_cast<std::uint32_t>(out - begin);
     *out++ = *d;
   }
-  for (Dependency* d = run.cursor; d != end; ++d) {
+  for (Dependency* d = position; d != end; ++d) {
     if (d->atom == nullptr) continue;
     unlinkObserver(d->edge);
     gTracker.freeEdge(d->edge);
@@ -145,13 +183,13 @@ void Reaction::keepOnlyWhatWasRead(const Tracker::Context& run) {
   dependencies_.truncate(static_cast<std::uint32_t>(out - begin));
 
   std::vector<Edge*>& fresh = gTracker.fresh;
-  for (std::size_t i = run.freshBegin; i < fresh.size(); ++i) {
+  for (std::size_t i = freshBegin; i < fresh.size(); ++i) {
     if (Edge* edge = fresh[i]) {
       edge->index = dependencies_.size();
       dependencies_.append(edge->atom, edge);
     }
   }
-  fresh.resize(run.freshBegin);
+  fresh.resize(freshBegin);
 }
 
 void Reaction::forgetDependency(Edge* edge) {

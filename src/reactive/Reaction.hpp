@@ -27,7 +27,8 @@ using ErrorHandler = std::function<void(std::exception_ptr)>;
 // Tracking: a run walks a cursor along the dependency list its last run left. A read of the entry
 // under the cursor moves it on; any other read takes trackOutOfOrder. Entries the cursor passed are
 // kept, unless it jumped over them and they were not read later; the ones it never reached are
-// dropped, and atoms new to the run join the end of the list.
+// dropped, and atoms new to the run join the end of the list. A run after some lifetime ended
+// checks every read (Tracker::Context::checked).
 class Reaction final : public Disposable {
  public:
   const std::string& name() const { return name_; }
@@ -59,8 +60,11 @@ class Reaction final : public Disposable {
 
   void run();
   void trackOutOfOrder(Atom& atom);
-  void keepOnlyWhatWasRead(const Tracker::Context& run);
-  void releaseDependencies(std::uint32_t freshBegin);
+  void subscribe(Atom& atom);
+  // The rare parts of a run, out of line so that a run that changes nothing stays small.
+  [[gnu::noinline]] void keepOnlyWhatWasRead(Dependency* position, std::uint64_t epoch, std::uint32_t freshBegin);
+  [[gnu::noinline]] void releaseDependencies(std::uint32_t freshBegin);
+  [[gnu::noinline]] void reportError(const std::exception_ptr& error);
   void forgetDependency(Edge* edge);
   void destroyIfDone();
 
@@ -70,6 +74,7 @@ class Reaction final : public Disposable {
   bool running_ = false;
   bool disposed_ = false;
   bool holes_ = false;  // the list holds entries of destroyed atoms, dropped by the next run
+  std::uint64_t checkedThrough_ = gTracker.lifetimesEnded;  // see Tracker::Context::checked
   DependencyList dependencies_;
   ErrorHandler onError_;
   std::string name_;

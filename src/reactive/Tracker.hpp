@@ -31,15 +31,31 @@ struct Tracker {
   static constexpr std::uint64_t kNoRun = 0;
 
   struct Context {
-    Reaction* reaction = nullptr;               // null outside a run, or when the running reaction was disposed
-    Dependency* cursor = &gNoDependencies;      // the old dependency expected to be read next
-    std::uint64_t epoch = kNoRun;               // the running reaction's run number
-    std::uint32_t freshBegin = 0;               // where this run's entries in `fresh` start
-    bool skipped = false;                       // some old dependency was passed over out of order
+    Reaction* reaction = nullptr;           // null outside a run, or when the running reaction was disposed
+    Dependency* cursor = &gNoDependencies;  // the old dependency expected to be read next
+    Dependency* held = nullptr;             // the cursor while the run is checked
+    std::uint64_t epoch = kNoRun;           // the running reaction's run number
+    std::uint32_t freshBegin = 0;           // where this run's entries in `fresh` start
+    bool skipped = false;                   // some old dependency was passed over out of order
+    // A read that matches the cursor's entry checks no lifetime: the entry shows the atom was read
+    // while its lifetime lived, and no lifetime has ended since the reaction's last check. After
+    // any lifetime ended, runs are checked: the cursor is held aside and points at the end marker,
+    // so every read takes the slow path, which checks, and moves the held cursor instead.
+    bool checked = false;
+
+    Dependency* position() const { return checked ? held : cursor; }
+    void moveTo(Dependency* position) { (checked ? held : cursor) = position; }
+    void check() {
+      if (checked) return;
+      held = cursor;
+      cursor = &gNoDependencies;
+      checked = true;
+    }
   };
 
   Context context;
   std::uint64_t epoch = kNoRun;
+  std::uint64_t lifetimesEnded = 0;
   // Edges created by running reactions for atoms read before their old dependencies were all
   // passed; each run appends them to its list when it ends. Nested runs stack their entries.
   std::vector<Edge*> fresh;
@@ -49,6 +65,12 @@ struct Tracker {
 
   Edge* newEdge();
   void freeEdge(Edge* edge);
+
+  // Called by every Lifetime that ends; a run in progress checks its reads from now on.
+  void lifetimeEnded() {
+    ++lifetimesEnded;
+    if (context.reaction != nullptr) context.check();
+  }
 };
 
 extern constinit Tracker gTracker;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -254,6 +257,215 @@ TEST(ReactionLifetimes, AReactionCreatedInsideABodyRunsAndTracksOnItsOwn) {
   flush();
   EXPECT_EQ(outer, 2);  // the outer run still tracked what it read after the nested creation
   EXPECT_EQ(inner, 2);
+}
+
+// Five properties that a reaction reads in an order the test sets before each run.
+struct Five : StateBase {
+  using StateBase::StateBase;
+  Observable<int> p0{this}, p1{this}, p2{this}, p3{this}, p4{this};
+  Observable<int>& at(int i) { return *std::array{&p0, &p1, &p2, &p3, &p4}[static_cast<std::size_t>(i)]; }
+};
+
+// Which of the five properties a reaction depends on: each one is written alone, and the runs
+// it causes are counted.
+std::vector<int> dependenciesOf(Five& five, const int& runs) {
+  std::vector<int> found;
+  for (int i = 0; i < 5; ++i) {
+    const int before = runs;
+    five.at(i) = five.at(i).peek() + 1;
+    flush();
+    if (runs == before + 1) found.push_back(i);
+    EXPECT_LE(runs, before + 1) << "property " << i;
+  }
+  return found;
+}
+
+// A run that reads another set, or the same set in another order, depends on exactly what it read;
+// the next runs with the same reads still do, and so does a run that goes back to the first reads.
+TEST(ReactionTracking, ARunDependsOnWhatItReadWhateverTheOrder) {
+  const std::vector<int> first{0, 1, 2, 3};
+  const std::vector<std::vector<int>> cases{
+      {0, 2, 1, 3},           // two swapped
+      {3, 2, 1, 0},           // reversed
+      {1, 2, 3},              // the first one dropped
+      {0, 1},                 // only a beginning
+      {0, 2, 3},              // one in the middle dropped
+      {0, 4, 1, 2, 3},        // a new one in the middle
+      {4, 0, 1, 2, 3},        // a new one first
+      {0, 1, 2, 3, 4},        // a new one at the end
+      {0, 0, 1, 1, 2, 3, 0},  // each read more than once
+      {2, 0, 4, 2, 4},        // skipped ones read later, new ones read twice
+      {},                     // nothing
+  };
+  for (const auto& next : cases) {
+    Lifetime life;
+    Five five{life};
+    std::vector<int> order = first;
+    int runs = 0;
+    long long sum = 0;
+    reaction(life, [&] {
+      ++runs;
+      for (int i : order) sum += five.at(i).get();
+    }, nullptr, "ordered");
+    order = next;
+    five.at(first[0]) = 7;  // runs it with the new order
+    flush();
+    ASSERT_EQ(runs, 2);
+    std::vector<int> expected = next;
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(dependenciesOf(five, runs), expected) << ::testing::PrintToString(next);
+    EXPECT_EQ(dependenciesOf(five, runs), expected) << "again " << ::testing::PrintToString(next);
+    if (next.empty()) continue;  // nothing left that could run it again
+    order = first;
+    five.at(next[0]) = 100;
+    flush();
+    EXPECT_EQ(dependenciesOf(five, runs), first) << "back " << ::testing::PrintToString(next);
+  }
+}
+
+// A property destroyed while reactions depend on it drops out of their dependencies: before a run,
+// while one is queued, and in the middle of a run that goes on reading (read in the run before, or
+// new in this run, ahead of old dependencies).
+TEST(ReactionTracking, APropertyDestroyedWhileAReactionDependsOnItIsForgotten) {
+  enum When { Before, WhileQueued, InTheBody, InTheBodyOfItsFirstRead };
+  for (When when : {Before, WhileQueued, InTheBody, InTheBodyOfItsFirstRead}) {
+    Lifetime life;
+    Five five{life};
+    auto gone = std::make_unique<Lifetime>();
+    auto doomed = std::make_unique<Five>(*gone);
+    bool readDoomed = when != InTheBodyOfItsFirstRead;
+    bool destroyInBody = false;
+    int runs = 0;
+    reaction(life, [&] {
+      ++runs;
+      (void)five.p0.get();
+      if (doomed && readDoomed) (void)doomed->p1.get();
+      if (destroyInBody) doomed.reset();
+      (void)five.p1.get();
+      (void)five.p2.get();
+    }, nullptr, "reads a doomed property");
+    if (when == Before) doomed.reset();
+    if (when == WhileQueued) {
+      doomed->p1 = 5;
+      doomed.reset();
+    }
+    destroyInBody = when == InTheBody || when == InTheBodyOfItsFirstRead;
+    readDoomed = true;
+    five.p0 = 1;
+    flush();
+    EXPECT_EQ(runs, 2) << when;
+    EXPECT_EQ(dependenciesOf(five, runs), (std::vector<int>{0, 1, 2})) << when;
+  }
+}
+
+// Once a lifetime has ended, reading its properties throws, also for a reaction that read them in
+// the same order before, and also when the lifetime ends in the middle of the run.
+TEST(ReactionTracking, AReadAfterTheLifetimeEndedThrowsInEveryRun) {
+  for (bool endInBody : {false, true}) {
+    Lifetime life;
+    Five five{life};
+    Lifetime otherLife;
+    Five other{otherLife};
+    bool endNow = false;
+    std::vector<std::string> errors;
+    int runs = 0;
+    reaction(life, [&] {
+      ++runs;
+      (void)five.p0.get();
+      if (endNow) otherLife.end();
+      (void)other.p0.get();
+      (void)five.p1.get();
+    }, [&](std::exception_ptr e) { errors.push_back(log::describe(e)); }, "reads an ended state");
+    if (endInBody) {
+      endNow = true;
+    } else {
+      otherLife.end();
+    }
+    five.p0 = 1;
+    flush();
+    ASSERT_EQ(runs, 2) << endInBody;
+    EXPECT_EQ(errors, std::vector<std::string>{"lifetime has ended"}) << endInBody;
+    five.p0 = 2;  // still a dependency: read before the throw
+    flush();
+    EXPECT_EQ(runs, 3) << endInBody;
+    EXPECT_EQ(errors.size(), 2u) << endInBody;
+  }
+}
+
+// A reaction ended by its own body finishes the run without subscribing anything more, and is
+// gone afterwards; its new subscriptions of that run are dropped too.
+TEST(ReactionTracking, AReactionEndedByItsOwnBodyFinishesTheRunAndIsGone) {
+  Lifetime storeLife;
+  Five five{storeLife};
+  auto screen = std::make_unique<Lifetime>();
+  int runs = 0;
+  bool close = false;
+  reaction(storeLife, *screen, [&] {
+    ++runs;
+    (void)five.p0.get();
+    if (close) {
+      (void)five.p3.get();  // new in this run, before the old p1 and p2
+      screen.reset();
+      (void)five.p4.get();
+    }
+    (void)five.p1.get();
+    (void)five.p2.get();
+  }, nullptr, "closes its screen");
+  close = true;
+  five.p0 = 1;
+  flush();
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(dependenciesOf(five, runs).empty());
+}
+
+// A reaction whose first run flushes runs again in that flush's next one, never inside itself.
+TEST(ReactionTracking, AFirstRunThatFlushesDoesNotRunItselfInside) {
+  Lifetime life;
+  Five five{life};
+  int depth = 0;
+  int runs = 0;
+  reaction(life, [&] {
+    ++runs;
+    EXPECT_EQ(++depth, 1);
+    five.p0 = five.p0.get() + 1;  // queues itself
+    if (runs == 1) flush();
+    --depth;
+  }, nullptr, "flushes");
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(pending());
+  flush();
+  EXPECT_EQ(runs, 2);
+}
+
+// A reaction made inside another's body that reads the same properties leaves the outer run's
+// dependencies as the outer body read them.
+TEST(ReactionTracking, ANestedRunOnTheSamePropertiesLeavesTheOuterDependencies) {
+  Lifetime life;
+  Five five{life};
+  Lifetime innerLife;
+  int runs = 0;
+  int innerRuns = 0;
+  reaction(life, [&] {
+    ++runs;
+    (void)five.p1.get();
+    (void)five.p0.get();
+    if (runs == 2) {
+      reaction(innerLife, [&] {
+        ++innerRuns;
+        (void)five.p1.get();
+        (void)five.p3.get();
+      }, nullptr, "inner");
+    }
+    (void)five.p1.get();  // again, after the inner run read it too
+    (void)five.p2.get();
+  }, nullptr, "outer");
+  five.p4 = 0;
+  five.p0 = 1;
+  flush();
+  ASSERT_EQ(innerRuns, 1);
+  innerLife.end();
+  EXPECT_EQ(dependenciesOf(five, runs), (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
