@@ -1,8 +1,10 @@
 // The drawing backend on one core: SDL's software renderer into the offscreen 1920 × 1080 picture
 // (what --headless screenshots use, and the slowest path a window can take). An empty frame
 // (clear only) against a game-like frame of 300 pictures and 100 texts, and the same with every
-// picture turned, which SDL's software renderer does the slow way. Frames per second are the
-// inverse of the time per iteration; compare rows of one run (the machine is shared and noisy).
+// picture turned, which SDL's software renderer does the slow way: resting at one angle (dice
+// that have landed), and spinning, turned further every frame (dice in the air, the spinning
+// decorations). Frames per second are the inverse of the time per iteration; compare rows of one
+// run (the machine is shared and noisy).
 
 #include "engine/Engine.hpp"
 #include "engine/Image.hpp"
@@ -16,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace {
 
@@ -54,7 +58,7 @@ void fill(Scene& scene, int images, int texts, float rotation) {
   }
 }
 
-void frame(benchmark::State& state, int images, int texts, float rotation) {
+void frame(benchmark::State& state, int images, int texts, float rotation, float spin = 0) {
   sdl::SdlLibraries libraries(sdl::Video::Off);
   std::string error;
   auto display = sdl::Display::open(sdl::Target::Offscreen, error);
@@ -70,7 +74,15 @@ void frame(benchmark::State& state, int images, int texts, float rotation) {
   sdl::TextPainter painter(display->renderer(), fonts);
   sdl::SdlRenderer renderer(display->renderer(), textures, painter);
   SceneRenderer::draw(scene, renderer);  // pictures rasterised and texts laid out once, as after a screen's first frame
+  GameObject* canvas = scene.rootCount() > 0 ? &scene.root(0) : nullptr;
   for (auto _ : state) {
+    if (spin != 0 && canvas != nullptr) {
+      // 100 degrees a second at 60 frames a second, every picture at its own angle.
+      for (std::size_t i = 0; i < static_cast<std::size_t>(images) && i < canvas->childCount(); ++i) {
+        float& turn = canvas->child(i).transform().rotation;
+        turn = std::fmod(turn + spin + static_cast<float>(i) * 0.01f, 360.0f);
+      }
+    }
     SceneRenderer::draw(scene, renderer);
     display->present();
   }
@@ -82,6 +94,7 @@ void BM_Frame300Images100Texts(benchmark::State& state) { frame(state, 300, 100,
 void BM_Frame300Images(benchmark::State& state) { frame(state, 300, 0, 0); }
 void BM_Frame100Texts(benchmark::State& state) { frame(state, 0, 100, 0); }
 void BM_Frame300TurnedImages100Texts(benchmark::State& state) { frame(state, 300, 100, 15); }
+void BM_Frame300SpinningImages100Texts(benchmark::State& state) { frame(state, 300, 100, 15, 100.0f / 60); }
 
 }  // namespace
 
@@ -90,4 +103,5 @@ BENCHMARK(BM_Frame300Images100Texts)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_Frame300Images)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame100Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame300TurnedImages100Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame300SpinningImages100Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -35,7 +35,7 @@ std::string_view lastStep(std::string_view path) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TextureCache& textures, TextPainter& texts)
-    : renderer_(renderer), textures_(textures), texts_(texts) {
+    : renderer_(renderer), textures_(textures), texts_(texts), turnedCopies_(renderer) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -47,6 +47,14 @@ void SdlRenderer::setFrame(float pixelScale, bool caretVisible) {
 
 void SdlRenderer::begin() {
   clips_.clear();
+  // The copies are made in output pixels at SDL's own positions, which the renderer's scale and
+  // viewport would shift; any other output lets SDL turn the pictures.
+  float scaleX = 0;
+  float scaleY = 0;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  ownTurns_ = software_ && scaleX == 1 && scaleY == 1 && viewport.x == 0 && viewport.y == 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -55,6 +63,28 @@ void SdlRenderer::begin() {
 void SdlRenderer::end() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
+  turnedCopies_.endFrame();
+}
+
+bool SdlRenderer::turned(SDL_Texture* texture, const SDL_Surface* source, std::uint64_t generation,
+                         const SDL_FRect& rect, float rotation, int flip, Color color, float alpha) {
+  Uint32 format = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  if (texture == nullptr || SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_GetTextureScaleMode(texture, &mode) != 0) {
+    return false;
+  }
+  // SDL turns a copy of rect's whole-pixel size (truncated, as it does) about the float centre.
+  const TurnedCopies::Copy* copy = turnedCopies_.copy(
+      source, generation, {mode != SDL_ScaleModeNearest, format}, static_cast<int>(rect.w), static_cast<int>(rect.h), -static_cast<double>(rotation),
+      rect.w / 2.0f, rect.h / 2.0f, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+  if (copy == nullptr) return false;
+  SDL_SetTextureColorMod(copy->texture, channel(color.r), channel(color.g), channel(color.b));
+  SDL_SetTextureAlphaMod(copy->texture, channel(alpha));
+  const SDL_Rect target{static_cast<int>(rect.x) + copy->box.x, static_cast<int>(rect.y) + copy->box.y, copy->box.w,
+                        copy->box.h};
+  SDL_RenderCopy(renderer_, copy->texture, nullptr, &target);
+  return true;
 }
 
 void SdlRenderer::fill(const SDL_FRect& rect, Color color, float alpha, float rotation) {
@@ -66,6 +96,10 @@ void SdlRenderer::fill(const SDL_FRect& rect, Color color, float alpha, float ro
     SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), a);
     SDL_RenderFillRectF(renderer_, &rect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  if (ownTurns_ && turned(textures_.white(), textures_.whiteRaster(), 0, rect, rotation, SDL_FLIP_NONE, color,
+                         color.a * alpha)) {
     return;
   }
   SDL_Texture* white = textures_.white();
@@ -117,6 +151,10 @@ void SdlRenderer::image(const ImageDraw& draw) {
   const SDL_ScaleMode mode = quality_ == ScaleQuality::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
   if (SDL_ScaleMode current{}; SDL_GetTextureScaleMode(picture->texture, &current) != 0 || current != mode) {
     SDL_SetTextureScaleMode(picture->texture, mode);
+  }
+  if (draw.rotation != 0 && ownTurns_ &&
+      turned(picture->texture, picture->raster, picture->generation, rect, draw.rotation, flip, draw.color, alpha)) {
+    return;
   }
   SDL_SetTextureColorMod(picture->texture, channel(draw.color.r), channel(draw.color.g), channel(draw.color.b));
   SDL_SetTextureAlphaMod(picture->texture, channel(alpha));

@@ -4,6 +4,7 @@
 #include "engine/ScaleQuality.hpp"
 #include "engine/sdl/TextPainter.hpp"
 #include "engine/sdl/TextureCache.hpp"
+#include "engine/sdl/TurnedCopies.hpp"
 
 #include <vector>
 
@@ -35,6 +36,9 @@ class SdlRenderer : public Renderer {
  private:
   void fill(const SDL_FRect& rect, Color color, float alpha, float rotation);
   void placeholder(const ImageDraw& draw, const SDL_FRect& rect);
+  // Draws a turned copy made by TurnedCopies; false when SDL has to turn it itself.
+  bool turned(SDL_Texture* texture, const SDL_Surface* source, std::uint64_t generation, const SDL_FRect& rect,
+              float rotation, int flip, Color color, float alpha);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
@@ -43,6 +47,8 @@ class SdlRenderer : public Renderer {
   bool caretVisible_ = true;
   bool software_ = false;
   ScaleQuality quality_ = ScaleQuality::Linear;
+  bool ownTurns_ = false;  // software, one pixel per unit, no offset: this frame turns its own copies
+  TurnedCopies turnedCopies_;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -9,10 +9,10 @@ namespace ff::engine::sdl {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources)
     : renderer_(renderer), resources_(resources) {
-  SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (pixel) {
-    SDL_FillRect(pixel.get(), nullptr, 0xFFFFFFFFu);
-    white_.reset(SDL_CreateTextureFromSurface(renderer_, pixel.get()));
+  whitePixel_.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (whitePixel_) {
+    SDL_FillRect(whitePixel_.get(), nullptr, 0xFFFFFFFFu);
+    white_.reset(SDL_CreateTextureFromSurface(renderer_, whitePixel_.get()));
     if (white_) SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
   }
 }
@@ -45,8 +45,8 @@ bool TextureCache::load(Entry& entry, int pixelWidth, int pixelHeight) {
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   entry.texture = std::move(texture);
-  entry.picture = {entry.texture.get(), surface->w, surface->h};
   entry.raster.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  entry.picture = {entry.texture.get(), surface->w, surface->h, entry.raster.get(), ++decoded_};
   entry.exact.clear();
   return true;
 }

@@ -4,6 +4,7 @@
 #include "engine/ScaleQuality.hpp"
 #include "engine/sdl/SdlHandles.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,10 @@ class TextureCache {
     SDL_Texture* texture;
     int width;
     int height;
+    // The decoded pixels behind the texture (ARGB8888), and a number no other decoding shares,
+    // for copies made from them (TurnedCopies). Null for the exact-size copies.
+    const SDL_Surface* raster = nullptr;
+    std::uint64_t generation = 0;
   };
   enum class Fit { Stretch, Exact };
   // Null for a missing picture. Exact: a copy of exactly that size when one can be kept, resampled
@@ -35,6 +40,8 @@ class TextureCache {
                          ScaleQuality quality = ScaleQuality::Linear);
   // A white pixel: plain rectangles are it, stretched and tinted.
   SDL_Texture* white() const { return white_.get(); }
+  // Its pixel, for copies made from it (ARGB8888).
+  const SDL_Surface* whiteRaster() const { return whitePixel_.get(); }
   std::size_t size() const { return entries_.size(); }
 
   static constexpr int kLargestSide = 4096;
@@ -59,7 +66,9 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   Resources& resources_;
+  SurfacePtr whitePixel_;
   TexturePtr white_;
+  std::uint64_t decoded_ = 0;  // decodings so far; 0 is the white pixel's generation
   std::unordered_map<std::string, Entry> entries_;
 };
 
