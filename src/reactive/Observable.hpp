@@ -52,7 +52,7 @@ class AtomSlot {
     Tracker::Context& context = gTracker.context;
     Dependency* cursor = context.cursor;
     if (reinterpret_cast<std::uintptr_t>(cursor->atom) == bits_) [[likely]] {
-      context.cursor = cursor + 1;  // the entry proves the lifetime alive (see Atom)
+      context.cursor = cursor + 1;  // the entry shows the lifetime alive (Tracker::Context::checked)
       return;
     }
     reportReadSlowly();
