@@ -12,7 +12,7 @@ namespace ff::reactive {
 // Nothing here touches atoms or edges: the reaction that owns the list keeps them consistent.
 class DependencyList {
  public:
-  DependencyList() = default;
+  DependencyList() { inline_[0] = {}; }
   DependencyList(const DependencyList&) = delete;
   DependencyList& operator=(const DependencyList&) = delete;
   ~DependencyList();
@@ -41,7 +41,7 @@ class DependencyList {
   Dependency* data_ = inline_;
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = kInline;  // entries, not counting the end marker
-  Dependency inline_[kInline + 1];    // value-initialised: an empty list's end marker
+  Dependency inline_[kInline + 1];    // set up to the end marker only
 };
 
 }  // namespace ff::reactive

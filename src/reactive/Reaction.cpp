@@ -74,7 +74,8 @@ void Reaction::run() {
 
   // Keep only what this run read; a run that read exactly its old dependencies has nothing to do.
   if (disposed_) [[unlikely]] {
-    releaseDependencies(freshBegin);
+    releaseDependencies();
+    releaseFresh(freshBegin);
   } else {
     if (position != dependencies_.end() || skipped || holes_ || tracker.fresh.size() != freshBegin) {
       keepOnlyWhatWasRead(position, epoch, freshBegin);
@@ -222,19 +223,24 @@ void Reaction::dispose() {
     }
     return;
   }
-  releaseDependencies(static_cast<std::uint32_t>(gTracker.fresh.size()));
+  releaseDependencies();
   destroyIfDone();
 }
 
-// Drops every subscription: the list's, and the running run's new ones from `freshBegin` on.
-void Reaction::releaseDependencies(std::uint32_t freshBegin) {
-  for (Dependency* d = dependencies_.begin(); d != dependencies_.end(); ++d) {
+// Drops every subscription of the list.
+void Reaction::releaseDependencies() {
+  Dependency* const end = dependencies_.end();
+  for (Dependency* d = dependencies_.begin(); d != end; ++d) {
     if (d->atom == nullptr) continue;
     unlinkObserver(d->edge);
     gTracker.freeEdge(d->edge);
   }
   dependencies_.truncate(0);
   holes_ = false;
+}
+
+// Drops the subscriptions a run made from `freshBegin` on that had not joined the list.
+void Reaction::releaseFresh(std::uint32_t freshBegin) {
   std::vector<Edge*>& fresh = gTracker.fresh;
   for (std::size_t i = freshBegin; i < fresh.size(); ++i) {
     if (Edge* edge = fresh[i]) {

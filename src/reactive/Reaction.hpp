@@ -63,7 +63,8 @@ class Reaction final : public Disposable {
   void subscribe(Atom& atom);
   // The rare parts of a run, out of line so that a run that changes nothing stays small.
   [[gnu::noinline]] void keepOnlyWhatWasRead(Dependency* position, std::uint64_t epoch, std::uint32_t freshBegin);
-  [[gnu::noinline]] void releaseDependencies(std::uint32_t freshBegin);
+  [[gnu::noinline]] void releaseDependencies();
+  [[gnu::noinline]] void releaseFresh(std::uint32_t freshBegin);
   [[gnu::noinline]] void reportError(const std::exception_ptr& error);
   void forgetDependency(Edge* edge);
   void destroyIfDone();

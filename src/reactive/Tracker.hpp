@@ -14,8 +14,8 @@ struct Edge;
 // One entry of a reaction's dependency list: the atom it read and the edge that subscribes it.
 // A null atom is a hole left by an atom destroyed since, or the end marker after the last entry.
 struct Dependency {
-  Atom* atom = nullptr;
-  Edge* edge = nullptr;
+  Atom* atom;
+  Edge* edge;
 };
 
 // What the cursor of a read outside any run points at: an end marker no atom matches.
