@@ -2,15 +2,15 @@
 
 namespace ff::reactive {
 
-void AtomSlot::reportReadSlowly() {
+Dependency* AtomSlot::reportReadSlowly() {
   if ((bits_ & kLifetimeTag) == 0) {
-    // Kept small (no calls but the tail call), as every first read after a write comes here.
     Atom* a = reinterpret_cast<Atom*>(bits_ & ~kStale);
     bits_ = reinterpret_cast<std::uintptr_t>(a);  // cached
     a->reportRead();
-    return;
+  } else {
+    reportFirstRead();
   }
-  reportFirstRead();
+  return gTracker.context.cursor;
 }
 
 void AtomSlot::reportFirstRead() {

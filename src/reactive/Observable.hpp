@@ -46,7 +46,9 @@ class AtomSlot {
   }
 
   // Inlined into every get(), with the slow path out of line (the build links with LTO, which
-  // would otherwise pull it in and make this too big to inline).
+  // would otherwise pull it in and make this too big to inline). Both paths end by storing the
+  // cursor from a register (the slow path returns where it left it), so in a loop of reads the
+  // compiler carries the cursor in that register instead of loading it back each time.
   [[gnu::always_inline]] void reportRead() {
     FF_ASSERT_MAIN_THREAD();
     Tracker::Context& context = gTracker.context;
@@ -55,15 +57,16 @@ class AtomSlot {
       context.cursor = cursor + 1;  // the entry shows the lifetime alive (Tracker::Context::checked)
       return;
     }
-    reportReadSlowly();
+    context.cursor = reportReadSlowly();
   }
 
  private:
   static constexpr std::uintptr_t kLifetimeTag = 1;
   static constexpr std::uintptr_t kStale = 2;  // atoms are aligned to at least 8
 
-  // Caches, and lets the atom check the lifetime and subscribe the running reaction.
-  [[gnu::noinline]] void reportReadSlowly();
+  // Caches, and lets the atom check the lifetime and subscribe the running reaction; returns the
+  // tracking context's cursor as it leaves it.
+  [[gnu::noinline]] Dependency* reportReadSlowly();
   // Creates the atom (checking the lifetime), caches, and subscribes the running reaction.
   [[gnu::noinline]] void reportFirstRead();
 
