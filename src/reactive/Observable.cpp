@@ -3,21 +3,19 @@
 namespace ff::reactive {
 
 Dependency* AtomSlot::reportReadSlowly() {
-  if ((bits_ & kLifetimeTag) == 0) {
-    Atom* a = reinterpret_cast<Atom*>(bits_ & ~kStale);
-    bits_ = reinterpret_cast<std::uintptr_t>(a);  // cached
-    a->reportRead();
-  } else {
-    reportFirstRead();
-  }
+  if (bits_ & kLifetimeTag) return reportFirstRead();
+  Atom* a = reinterpret_cast<Atom*>(bits_ & ~kStale);
+  bits_ = reinterpret_cast<std::uintptr_t>(a);  // cached
+  a->reportRead();
   return gTracker.context.cursor;
 }
 
-void AtomSlot::reportFirstRead() {
+Dependency* AtomSlot::reportFirstRead() {
   checkAlive();
   Atom* a = Atom::create(lifetime());
   bits_ = reinterpret_cast<std::uintptr_t>(a);  // cached
   a->reportFirstRead();
+  return gTracker.context.cursor;
 }
 
 }  // namespace ff::reactive

@@ -68,7 +68,7 @@ class AtomSlot {
   // tracking context's cursor as it leaves it.
   [[gnu::noinline]] Dependency* reportReadSlowly();
   // Creates the atom (checking the lifetime), caches, and subscribes the running reaction.
-  [[gnu::noinline]] void reportFirstRead();
+  [[gnu::noinline]] Dependency* reportFirstRead();
 
   std::uintptr_t bits_;
 };
