@@ -75,9 +75,10 @@ bool SdlRenderer::turned(SDL_Texture* texture, const SDL_Surface* source, std::u
     return false;
   }
   // SDL turns a copy of rect's whole-pixel size (truncated, as it does) about the float centre.
-  const TurnedCopies::Copy* copy = turnedCopies_.copy(
-      source, generation, {mode != SDL_ScaleModeNearest, format}, static_cast<int>(rect.w), static_cast<int>(rect.h), -static_cast<double>(rotation),
-      rect.w / 2.0f, rect.h / 2.0f, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+  const TurnedCopies::Copy* copy =
+      turnedCopies_.copy(source, generation, {mode != SDL_ScaleModeNearest, format}, static_cast<int>(rect.w),
+                         static_cast<int>(rect.h), -static_cast<double>(rotation), rect.w / 2.0f, rect.h / 2.0f,
+                         (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
   if (copy == nullptr) return false;
   SDL_SetTextureColorMod(copy->texture, channel(color.r), channel(color.g), channel(color.b));
   SDL_SetTextureAlphaMod(copy->texture, channel(alpha));

@@ -97,9 +97,9 @@ inline void mixPixel(const std::uint8_t* c00, const std::uint8_t* c01, const std
 #endif
 }
 
-// Fills `out` (all zero, in the format of `source`: the four channels are mixed alike) with `source` turned: each output pixel centre is turned back
-// into the picture and the four pixels around it are mixed. A pixel whose four neighbours are not
-// all inside stays transparent.
+// Fills `out` (all zero, in the format of `source`: the four channels are mixed alike) with
+// `source` turned: each output pixel centre is turned back into the picture and the four pixels
+// around it are mixed. A pixel whose four neighbours are not all inside stays transparent.
 template <bool kFlipX, bool kFlipY>
 void turnPixels(const SDL_Surface* source, std::uint8_t* out, int pitch, const Turn& turn, double cx, double cy) {
   const int lastX = source->w - 1;
