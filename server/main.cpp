@@ -52,8 +52,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("farmfight-server: listening on http://%s:%d/api/\n", config.host.c_str(), app.port());
-  if (app.demoPassword()) {
+  // A password the server made is shown once, as nobody else knows it; one the operator gave is
+  // not echoed, so the output (often kept as a log) carries no secret it did not have to.
+  if (app.demoPassword() && !config.demoPassword) {
     std::printf("farmfight-server: demo account: user \"demo\", password \"%s\"\n", app.demoPassword()->c_str());
+  } else if (app.demoPassword()) {
+    std::printf("farmfight-server: demo account: user \"demo\", the password given\n");
   }
   std::fflush(stdout);
   started = true;

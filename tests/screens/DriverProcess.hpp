@@ -16,7 +16,8 @@ namespace ff::test {
 
 // The farmfight program run as a child with --headless --fixed-step --drive -, talked to one
 // driver command at a time: send() writes a line and returns the one answer line. Its log goes to
-// the test's standard error, or to `logFile` when one is given (for a test that waits on a line).
+// the test's standard error, or to `logFile` when one is given (for a test that waits on a line);
+// transcript() is everything it wrote on standard output.
 class DriverProcess {
  public:
   explicit DriverProcess(std::vector<std::string> args, const std::filesystem::path& logFile = {}) {
@@ -68,6 +69,8 @@ class DriverProcess {
     return readLine(seconds, line);
   }
 
+  const std::string& transcript() const { return transcript_; }
+
   // Sends quit and returns the exit status.
   int quit() {
     send("quit");
@@ -96,6 +99,7 @@ class DriverProcess {
       const ssize_t n = ::read(fromChild_, chunk, sizeof chunk);
       if (n <= 0) throw std::runtime_error("the client ended before answering: " + command);
       buffer_.append(chunk, static_cast<std::size_t>(n));
+      transcript_.append(chunk, static_cast<std::size_t>(n));
     }
   }
 
@@ -104,6 +108,7 @@ class DriverProcess {
   int fromChild_ = -1;
   bool exited_ = false;
   std::string buffer_;
+  std::string transcript_;
 };
 
 }  // namespace ff::test

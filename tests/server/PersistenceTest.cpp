@@ -83,7 +83,9 @@ TEST(Persistence, TheProgramSeedsTheDemoAndStopsCleanly) {
     std::stringstream text;
     text << printed.rdbuf();
     EXPECT_NE(text.str().find("listening on http://127.0.0.1:" + std::to_string(port) + "/api/"), std::string::npos);
-    EXPECT_NE(text.str().find("password \"" + password + "\""), std::string::npos);
+    // The password it was given is not echoed; only one it makes itself is shown.
+    EXPECT_EQ(text.str().find(password), std::string::npos);
+    EXPECT_NE(text.str().find("demo account: user \"demo\", the password given"), std::string::npos);
   }
   // A broker that does not answer keeps the server starting; a stop signal still ends it at once.
   const std::string admin = dir.file("admin.credentials");

@@ -4,6 +4,7 @@
 // dynamic-security plugin (scripts/broker/start-broker.sh) and farmfight-server with the seeded
 // demo account, each a child process on a free loopback port, their files in a temporary folder
 // that goes at the end. Needs FF_SOURCE_DIR and FF_FARMFIGHT_SERVER (the server program).
+// kill() and restart() stop the server with SIGKILL and start it again on the same port and database.
 
 #include "support/Ports.hpp"
 
@@ -40,7 +41,8 @@ class ChildProcess {
     for (auto& entry : extraEnvironment) environment.push_back(entry.data());
     environment.push_back(nullptr);
     const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Appended to, so a server started again after a kill adds to the log of the one before.
+    const int err = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -56,7 +58,25 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() { stop(); }
 
-  bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Still running; a child that ended is reaped here and its wait status kept for exitStatus().
+  bool running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    status_ = status;
+    pid_ = 0;
+    return false;
+  }
+  // The wait status of a child that ended by itself (see running()); -1 while none is known.
+  int exitStatus() const { return status_; }
+
+  // Ends the child at once, as a crash or a power cut would.
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
 
   void stop() {
     if (pid_ <= 0) return;
@@ -75,6 +95,7 @@ class ChildProcess {
 
  private:
   pid_t pid_ = 0;
+  int status_ = -1;
 };
 
 // What a test may change about the development server it starts.
@@ -83,13 +104,18 @@ struct DevServerOptions {
   // The server writes a line for every API request it answers (its debug log, kept in a file of
   // the server's folder), which apiRequests() reads; its errors then go there too.
   bool recordRequests = false;
+  // The server's log level; empty: debug with recordRequests, else error.
+  std::string logLevel;
+  // Standard error of the server and the broker kept in server.err and broker.err of the folder
+  // (for tests that read the logs: logFiles()).
+  bool keepErrors = false;
 };
 
 class DevServer {
  public:
   static constexpr const char* kDemoUser = "demo";
 
-  explicit DevServer(const DevServerOptions& options = {}) : demoPassword_("demo-" + std::to_string(::getpid())) {
+  explicit DevServer(DevServerOptions options = {}) : options_(std::move(options)), demoPassword_("demo-" + std::to_string(::getpid())) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ff-devserver-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
@@ -97,22 +123,12 @@ class DevServer {
     broker_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", (dir_ / "broker").string(),
                                  std::to_string(brokerPort_)},
-        dir_ / "broker.log");
+        dir_ / "broker.log", std::vector<std::string>{},
+        options_.keepErrors ? dir_ / "broker.err" : std::filesystem::path());
     waitForPort(brokerPort_, *broker_, "mosquitto");
     apiPort_ = freePort();
-    // The client sends its start-up requests (about twenty) at once, each on a connection of its
-    // own: enough workers to answer them all together with the test's own calls.
-    std::vector<std::string> args{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
-                                  (dir_ / "game.db").string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
-                                  "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
-                                  (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
-                                  "--http-threads", "64", "--log-level", options.recordRequests ? "debug" : "error"};
-    args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
-    if (options.recordRequests) requestLog_ = dir_ / "server.err";
-    server_ = std::make_unique<ChildProcess>(std::move(args), dir_ / "server.log",
-                                             std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_},
-                                             requestLog_);
-    waitForPort(apiPort_, *server_, "farmfight-server");
+    if (options_.recordRequests || options_.keepErrors) requestLog_ = dir_ / "server.err";
+    startServer();
   }
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
@@ -127,6 +143,26 @@ class DevServer {
   int brokerPort() const { return brokerPort_; }
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(apiPort_) + "/api/"; }
   const std::string& demoPassword() const { return demoPassword_; }
+  std::filesystem::path dbPath() const { return dir_ / "game.db"; }
+  // Every file the server and the broker wrote to: output, and errors with keepErrors.
+  std::vector<std::filesystem::path> logFiles() const {
+    std::vector<std::filesystem::path> files{dir_ / "server.log", dir_ / "broker.log"};
+    if (options_.keepErrors) {
+      files.push_back(dir_ / "server.err");
+      files.push_back(dir_ / "broker.err");
+    }
+    return files;
+  }
+  // Whether the server still runs; false after a crash (or kill()).
+  bool serverRunning() { return server_ && server_->running(); }
+  int serverExitStatus() const { return server_ ? server_->exitStatus() : -1; }
+  // SIGKILL to the server: no clean shutdown, the database as a crash leaves it.
+  void kill() { server_->kill(); }
+  // The server again, on the same port and database (the demo account is kept, not made anew).
+  void restart() {
+    server_.reset();
+    startServer();
+  }
 
   // With recordRequests: every API request the server has answered so far, as "METHOD target"
   // ("POST /api/user-plot/forest"), in the order it answered them; a refused one ends in
@@ -145,7 +181,23 @@ class DevServer {
   }
 
  private:
-  static void waitForPort(int port, const ChildProcess& process, const char* what) {
+  void startServer() {
+    // The client sends its start-up requests (about twenty) at once, each on a connection of its
+    // own: enough workers to answer them all together with the test's own calls.
+    const std::string level = !options_.logLevel.empty() ? options_.logLevel : options_.recordRequests ? "debug" : "error";
+    std::vector<std::string> args{FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort_), "--db",
+                                  dbPath().string(), "--seed-demo", "--mqtt-host", "127.0.0.1",
+                                  "--mqtt-port", std::to_string(brokerPort_), "--mqtt-admin-file",
+                                  (dir_ / "broker" / "admin.credentials").string(), "--password-cost", "min",
+                                  "--http-threads", "64", "--log-level", level};
+    args.insert(args.end(), options_.serverArgs.begin(), options_.serverArgs.end());
+    server_ = std::make_unique<ChildProcess>(std::move(args), dir_ / "server.log",
+                                             std::vector<std::string>{"FARMFIGHT_DEMO_PASSWORD=" + demoPassword_},
+                                             requestLog_);
+    waitForPort(apiPort_, *server_, "farmfight-server");
+  }
+
+  static void waitForPort(int port, ChildProcess& process, const char* what) {
     for (int i = 0; i < 400; ++i) {
       if (portOpen(port)) return;
       if (!process.running()) break;
@@ -154,6 +206,7 @@ class DevServer {
     throw std::runtime_error(std::string(what) + " did not start on port " + std::to_string(port));
   }
 
+  DevServerOptions options_;
   std::string demoPassword_;
   std::filesystem::path dir_;
   std::filesystem::path requestLog_;
