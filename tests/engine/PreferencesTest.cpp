@@ -2,6 +2,10 @@
 #include "engine/Preferences.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
+#include <random>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -253,6 +257,60 @@ TEST_F(PreferencesTest, DefaultFileFollowsTheBaseDirectoryRules) {
   savedConfig ? ::setenv("XDG_CONFIG_HOME", config.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
   if (savedHome) ::setenv("HOME", home.c_str(), 1);
 }
+
+#ifdef FF_PREFS_WRITER
+// A program that saves the file in a loop (tests/engine/writer), killed with SIGKILL 200 times at
+// random moments: each time the file holds one whole generation (its payload and token match its
+// number), never less than the one before, and it opens without being moved aside.
+TEST_F(PreferencesTest, TheFileSurvivesKillsAtRandomMomentsDuringWrites) {
+  fs::create_directories(file_.parent_path());
+  std::mt19937 random(20261224);
+  int last = 0;
+  int written = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(ready[1], STDOUT_FILENO);
+      ::close(ready[0]);
+      ::execl(FF_PREFS_WRITER, FF_PREFS_WRITER, file_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    char line[8];
+    ASSERT_GT(::read(ready[0], line, sizeof line), 0) << "the writer did not start";
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+
+    if (!fs::exists(file_)) {
+      ASSERT_EQ(last, 0) << "the file went after generation " << last;
+      continue;
+    }
+    const std::string text = read();
+    Preferences prefs(file_);
+    const int generation = prefs.getInt("generation");
+    ASSERT_GT(generation, 0) << "kill " << kill << " left a torn file: " << text.substr(0, 200);
+    ASSERT_GE(generation, last) << "kill " << kill;
+    EXPECT_EQ(prefs.getString("payload"),
+              std::string(static_cast<std::size_t>(generation % 4096) + 1, static_cast<char>('a' + generation % 26)))
+        << "kill " << kill;
+    EXPECT_EQ(prefs.getString("accessToken"), "token-" + std::to_string(generation)) << "kill " << kill;
+    if (generation > last) ++written;
+    last = generation;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+      ASSERT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+  }
+  // The kills came while writes were going on, not only before the first or after the last.
+  EXPECT_GT(written, 100);
+}
+#endif
 
 }  // namespace
 }  // namespace ff::engine
