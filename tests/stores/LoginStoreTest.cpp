@@ -94,6 +94,15 @@ TEST_F(LoginStoreTest, RefusalsKeepThePreviousSignInAndSayError) {
       {"no account", R"({"success":1,"data":{"accessToken":"a","refreshToken":"r","userInfo":null}})", 200, "Error"},
       {"no token", R"({"success":1,"data":{"refreshToken":"r","userInfo":{"username":"ann"}}})", 200, "Error"},
       {"server failure", "oops", 500, "Connect Error"},
+      // The right envelope with the wrong type in every field: unreadable, so nothing of it is kept.
+      {"wrong types",
+       R"({"success":1,"code":0,"message":"","data":{"accessToken":{"not":"a string"},"refreshToken":["r"],)"
+       R"("userInfo":{"id":"four","username":{"not":"a string"},"email":{},"active":"yes","deletedAt":7}}})",
+       200, "Connect Error"},
+      {"wrong types in the account",
+       R"({"success":1,"code":0,"message":"","data":{"accessToken":"a","refreshToken":"r",)"
+       R"("userInfo":{"id":"four","username":{"not":"a string"},"email":{},"active":"yes"}}})",
+       200, "Connect Error"},
   };
   for (const auto& c : cases) {
     server.answerJson(c.reply, c.status);

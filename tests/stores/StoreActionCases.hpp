@@ -4,7 +4,9 @@
 // starts one action and says what request it must send and which state object it writes. Every
 // row is run four times — a record, an absent record, a refusal and a failed request — each after a
 // success, and the state is checked after each: outcome, message, record, and the kept error code
-// of the objects that have one.
+// of the objects that have one. A fifth run answers the right envelope around the same record with
+// the wrong type in every field (mistyped()): a clear message and the earlier record, never a
+// record filled in halfway.
 
 #include "net/HttpTransport.hpp"
 #include "reactive/Reaction.hpp"
@@ -12,6 +14,7 @@
 #include "support/Poll.hpp"
 
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <functional>
@@ -85,6 +88,50 @@ struct ActionCase {
   bool phaseLabel = false;
   bool resultCheck = true;  // false: an absent record is a success too, written as absent
 };
+
+// `json` with the wrong type in every place a value stands: a string where a number was, an object
+// where a string or a bool was; nulls, and the shape of objects and arrays, stay.
+inline void mistype(simdjson::dom::element value, std::string& out) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+      out += '[';
+      bool first = true;
+      for (simdjson::dom::element item : value.get_array()) {
+        if (!first) out += ',';
+        first = false;
+        mistype(item, out);
+      }
+      out += ']';
+      break;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+      out += '{';
+      bool first = true;
+      for (auto field : value.get_object()) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += field.key;  // the replies' member names need no escaping
+        out += "\":";
+        mistype(field.value, out);
+      }
+      out += '}';
+      break;
+    }
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE: out += R"("not a number")"; break;
+    case simdjson::dom::element_type::STRING: out += R"({"not":"a string"})"; break;
+    case simdjson::dom::element_type::BOOL: out += R"({"not":"a bool"})"; break;
+    case simdjson::dom::element_type::NULL_VALUE: out += "null"; break;
+  }
+}
+inline std::string mistyped(const std::string& json) {
+  simdjson::dom::parser parser;
+  std::string out;
+  mistype(parser.parse(json).value(), out);
+  return out;
+}
 
 inline std::string show(const std::optional<int>& code) { return code ? std::to_string(*code) : "none"; }
 
@@ -202,6 +249,25 @@ class StoreActionFixture : public ::testing::Test {
       }
       if (c.state.code) {
         EXPECT_EQ(show(c.state.code()), std::to_string(HttpTransportExcepton::kConnectError)) << c.name;
+      }
+
+      // The right envelope, every field of the record with the wrong type: the reply is unreadable
+      // (the transport's code 1100), and the record held before stays whole. An action that keeps
+      // no record may read no field of it either: then the envelope's success is its outcome.
+      const std::string wrong = mistyped(c.data);
+      if (wrong == c.data) continue;  // a record with no field to get wrong
+      held = runOnce(c, "wrong types", [&] {
+        server.answerJson(R"({"success":1,"code":0,"message":"","data":)" + wrong + "}");
+      });
+      if (!c.state.record && c.state.success() == true) continue;
+      EXPECT_EQ(show(c.state.success()), "false") << c.name << ": " << wrong;
+      EXPECT_EQ(c.state.message(), HttpTransportExcepton::translate(HttpTransportExcepton::kTransportFailure))
+          << c.name << ": " << wrong;
+      if (c.state.record) {
+        EXPECT_EQ(c.state.record(), held.record) << c.name << ": nothing of the unreadable record is kept";
+      }
+      if (c.state.code) {
+        EXPECT_EQ(show(c.state.code()), std::to_string(HttpTransportExcepton::kTransportFailure)) << c.name;
       }
     }
   }
