@@ -1,11 +1,18 @@
 -- wrk script for scripts/load-test.sh: 64 connections sharing the demo account, half reads and half
--- writes. Each write kind answers with a record of its own shape, so the successes can be counted from
--- the bodies (wrk does not say which request a response belongs to).
+-- writes, with every endpoint group in the mix: farm, warriors, battle, shop, inventory and storage,
+-- chests and eggs, friends, profile and wallet. Each counted write kind answers with a record of its
+-- own shape, so the successes can be counted from the bodies (wrk does not say which request a
+-- response belongs to); the other writes (favourites, a warrior's name) move no figure the check
+-- follows, and the reads of single records name an item other than the two the writes move, so no
+-- read answer looks like a purchase or a sale.
 
 local token = os.getenv("FF_TOKEN")
 local warrior = os.getenv("FF_WARRIOR_ID")
 local seedItem = os.getenv("FF_SEED_ITEM")
 local goodsItem = os.getenv("FF_GOODS_ITEM")
+local otherItem = os.getenv("FF_OTHER_ITEM")
+local otherStack = os.getenv("FF_OTHER_STACK")
+local warriorNumber = os.getenv("FF_WARRIOR_NUMBER")
 local plots = {}
 for id in string.gmatch(os.getenv("FF_PLOTS"), "%d+") do plots[#plots + 1] = id end
 
@@ -19,10 +26,26 @@ function init(args)
   buys, sells, harvests, harvested, battles, keys, refusals, answers = 0, 0, 0, 0, 0, 0, 0, 0
   headers = { ["Content-Type"] = "application/json", ["Authorization"] = "Bearer " .. token }
   reads = {
-    "/api/profile/detail", "/api/wallet/detail", "/api/user-plot/detail",
+    -- profile and wallet
+    "/api/profile/detail", "/api/wallet/detail", "/api/wallet/storage", "/api/profile/rank/detail", "/api/home",
+    -- farm
+    "/api/user-plot/detail", "/api/user-plot/weather", "/api/user-plot/remaining-time-harves-plot",
+    "/api/farm-user-land/rank/detail", "/api/plant/get-default", "/api/maps-level",
+    -- shop
     "/api/shop/search?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
-    "/api/storage?page=1&pageSize=200", "/api/character/user", "/api/friend", "/api/wallet/storage",
+    "/api/shop/detail?itemId=" .. otherItem,
+    -- inventory and storage
+    "/api/storage?page=1&pageSize=200", "/api/storage/warehouse?isPlant=goods", "/api/storage/detail?storageId=" .. otherStack,
+    -- warriors
+    "/api/character/user", "/api/character/get-default", "/api/character/rank/detail", "/api/character-item/all-item",
+    -- battle
+    "/api/enemy/get-default", "/api/battle/enemy/history?page=1&pageSize=20",
+    -- chests and eggs
+    "/api/storage/reward-chests", "/api/storage/crafting-egg-open-fee",
+    -- friends
+    "/api/friend", "/api/friend/by-status?status=PENDING",
   }
+  names = { "Ember", "Cinder", "Blaze" }
 end
 
 function request()
@@ -33,8 +56,15 @@ function request()
     return wrk.format("POST", "/api/shop/buy", headers, '{"itemId":' .. seedItem .. ',"quantity":1}')
   elseif roll <= 75 then
     return wrk.format("POST", "/api/shop/sell", headers, '{"itemId":' .. goodsItem .. ',"quantity":1}')
-  elseif roll <= 92 then
+  elseif roll <= 88 then
     return wrk.format("POST", "/api/battle/enemy/roll-one?characterId=" .. warrior, headers, "{}")
+  elseif roll <= 90 then
+    return wrk.format("POST", "/api/shop/favorite", headers, '{"itemId":' .. otherItem .. '}')
+  elseif roll <= 91 then
+    return wrk.format("PUT", "/api/shop/favorite/remove", headers, '{"itemId":' .. otherItem .. '}')
+  elseif roll <= 93 then
+    return wrk.format("POST", "/api/character/name-update", headers,
+      '{"uniqueNumber":"' .. warriorNumber .. '","characterName":"' .. names[math.random(#names)] .. '"}')
   else
     return wrk.format("POST", "/api/user-plot/harvest", headers, '{"id":' .. plots[math.random(#plots)] .. '}')
   end
@@ -49,7 +79,8 @@ function response(status, headers, body)
   if string.find(body, '"rollRounds"', 1, true) then
     battles = battles + 1
     keys = keys + tonumber(string.match(body, '%],"keyPoint":(%d+)'))
-  elseif string.find(body, '"harvestQuantity"', 1, true) then
+  elseif string.find(body, '"harvestQuantity"', 1, true) and string.find(body, '"plotIndex"', 1, true) then
+    -- the default plant's record has a harvestQuantity too, but no plot
     harvests = harvests + 1
     harvested = harvested + tonumber(string.match(body, '"harvestQuantity":(%d+)'))
   elseif string.find(body, '"itemCode":"HAT_GIONG"', 1, true) and string.find(body, '"userId"', 1, true)
