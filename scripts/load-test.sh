@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load benchmark of farmfight-server: 64 connections on loopback for 20 s, half reads and half writes
-# (purchases, sales, battles, harvests) on the demo account, through a real broker. Afterwards the
+# (purchases, sales, battles, harvests, favourites, renames) on the demo account, through a real
+# broker, with every endpoint group in the mix (scripts/load/mix.lua). Afterwards the
 # database must hold exactly what the successful answers said: no purchase, sale, harvest or key lost
 # or doubled. Prints throughput and latency; exits non-zero on any error or inconsistency.
 #
@@ -60,6 +61,12 @@ user=$(q "SELECT id FROM users WHERE username = 'demo'")
 seed_item=$(q "SELECT id FROM items WHERE item_code = 'HAT_GIONG'")
 goods_item=$(q "SELECT id FROM items WHERE item_code = 'SEED_WORLD'")
 warrior=$(q "SELECT id FROM warriors WHERE user_id = $user AND is_default = 1")
+warrior_number=$(q "SELECT unique_number FROM warriors WHERE id = $warrior")
+# An item and a stack of the player's that no counted write moves, for the single-record reads.
+other_item=$(q "SELECT i.id FROM items i JOIN shop_products p ON p.item_id = i.id
+                WHERE i.item_code NOT IN ('HAT_GIONG', 'SEED_WORLD') ORDER BY i.id LIMIT 1")
+other_stack=$(q "SELECT s.id FROM storage s JOIN items i ON i.id = s.item_id
+                 WHERE s.user_id = $user AND i.item_code NOT IN ('HAT_GIONG', 'SEED_WORLD') ORDER BY s.id LIMIT 1")
 plots=$(q "SELECT group_concat(id, ',') FROM plots WHERE user_id = $user")
 # Enough money, energy and ripe plots that every kind of write can succeed for the whole run.
 q "UPDATE wallets SET balance_cents = 100000000000 WHERE user_id = $user;
@@ -82,6 +89,7 @@ state() {
 IFS='|' read -r money0 keys0 seeds0 bought0 goods0 sold0 grown0 used0 wkeys0 battles0 bkeys0 sown0 <<<"$(state)"
 
 FF_TOKEN=$token FF_WARRIOR_ID=$warrior FF_SEED_ITEM=$seed_item FF_GOODS_ITEM=$goods_item FF_PLOTS=$plots \
+  FF_OTHER_ITEM=$other_item FF_OTHER_STACK=$other_stack FF_WARRIOR_NUMBER=$warrior_number \
   wrk -t4 -c"$connections" -d"${seconds}s" --latency -s scripts/load/mix.lua "http://127.0.0.1:$api_port" \
   | tee "$work/wrk.txt"
 
