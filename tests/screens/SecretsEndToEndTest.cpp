@@ -35,7 +35,7 @@ std::vector<std::string> unmaskedBearers(const std::string& text) {
 
 // A whole session at debug level, through the client program and the driver, against the
 // development server (also at debug level) and its broker: sign-in, the home screen, the arena and
-// one battle, the shop with a purchase, the friends panel, the warrior panel with a rename, the
+// one battle, the land with a harvest, a chest opened, the shop with a purchase, the friends panel, the warrior panel with a rename, the
 // settings and sign-out. Neither program's standard output or standard error, nor the broker's,
 // holds the demo password, either token the client kept, or a bearer value that is not masked.
 TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBearerValue) {
@@ -89,7 +89,32 @@ TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBe
     ASSERT_EQ(c.send("tap buttonBackHome"), ok);
     ASSERT_EQ(c.send("until scene HomeScene 30"), ok);
 
-    // The shop and a purchase of two bags of seeds.
+    // The farm: once the default plant is stored, the land screen and a harvest of a ripe plot.
+    // The driver's preference dump (masked) goes into the transcript that is scanned.
+    for (int i = 0; i < 200 && c.send("prefs").find(std::string(Config::PLANT_DEFAULT)) == std::string::npos; ++i) {
+      c.send("frames 10");
+    }
+    ASSERT_EQ(c.send("tap LandButton"), ok);
+    ASSERT_EQ(c.send("until scene Land 30"), ok);
+    ASSERT_EQ(c.send("until visible Plot1/harvest 30"), ok) << c.send("dump Plot1");
+    ASSERT_EQ(c.send("tap Plot1/harvest"), ok);
+    ASSERT_EQ(c.send("until hidden Plot1/harvest 30"), ok) << c.send("dump Plot1");
+    ASSERT_EQ(c.send("tap buttonBackHome"), ok);
+    ASSERT_EQ(c.send("until scene HomeScene 30"), ok);
+
+    // The chests: one ruby chest opened, its result taken in, back home.
+    ASSERT_EQ(c.send("tap RewardButton"), ok);
+    ASSERT_EQ(c.send("until scene Reward 30"), ok);
+    ASSERT_EQ(c.send("until text rubyChestName \"Ruby Chest\" 30"), ok);
+    ASSERT_EQ(c.send("tap buttonOpenRuby"), ok);
+    ASSERT_EQ(c.send("until visible resultRewad 30"), ok);
+    ASSERT_EQ(c.send("until visible btnOk 5"), ok);
+    ASSERT_EQ(c.send("tap btnOk"), ok);
+    ASSERT_EQ(c.send("until hidden resultRewad 5"), ok);
+    ASSERT_EQ(c.send("tap back"), ok);
+    ASSERT_EQ(c.send("until scene HomeScene 30"), ok);
+
+    // The shop and a purchase of a bag of seeds.
     ASSERT_EQ(c.send("tap MenuButton"), ok);
     ASSERT_EQ(c.send("tap ShopButton"), ok);
     ASSERT_EQ(c.send("until visible ShopDialog 30"), ok);
@@ -144,6 +169,8 @@ TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBe
   EXPECT_NE(outputs[1].second.find("DEBUG"), std::string::npos) << "the client wrote no debug lines";
   EXPECT_NE(outputs[1].second.find(R"("accessToken":"***")"), std::string::npos) << "the sign-in reply was not logged";
   EXPECT_NE(outputs[1].second.find("rollRounds"), std::string::npos) << "the battle reply was not logged";
+  EXPECT_NE(transcript.find(std::string("\"") + std::string(Config::ACCES_TOKEN_PREF) + "\":\"***\""), std::string::npos)
+      << "the driver's preference dump shows the token's key, masked";
   for (const auto& [name, text] : outputs) {
     for (const auto& secret : secrets) {
       const std::size_t at = text.find(secret);

@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
               maxRequests ? (", at most " + std::to_string(maxRequests) + " requests").c_str() : "");
   std::fflush(stdout);
 
-  ff::test::DevServer::Options options;
+  ff::test::DevServerOptions options;
   options.logLevel = "warn";
   options.keepErrors = true;
   ff::test::DevServer server(options);
