@@ -35,9 +35,10 @@ std::vector<std::string> unmaskedBearers(const std::string& text) {
 
 // A whole session at debug level, through the client program and the driver, against the
 // development server (also at debug level) and its broker: sign-in, the home screen, the arena and
-// one battle, the land with a harvest, a chest opened, the shop with a purchase, the friends panel, the warrior panel with a rename, the
-// settings and sign-out. Neither program's standard output or standard error, nor the broker's,
-// holds the demo password, either token the client kept, or a bearer value that is not masked.
+// one battle, the land with a harvest, a chest opened, the shop with a purchase, the inventory, the
+// friends panel, the warrior panel with a rename, the settings and sign-out. Neither program's
+// standard output or standard error, nor the broker's, holds the demo password, either token the
+// client kept, or a bearer value that is not masked.
 TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBearerValue) {
   DevServerOptions options;
   options.logLevel = "debug";
@@ -128,6 +129,15 @@ TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBe
     ASSERT_EQ(c.send("until text ShopDialog/coinNumber 2497.5 30"), ok) << c.send("dump ShopDialog/coinNumber");
     ASSERT_EQ(c.send("tap ShopDialog/close"), ok);
     ASSERT_EQ(c.send("until hidden ShopDialog 30"), ok);
+
+    // The inventory with its rows and the main warrior's card.
+    ASSERT_EQ(c.send("tap MenuButton"), ok);
+    ASSERT_EQ(c.send("tap InventoryButton"), ok);
+    ASSERT_EQ(c.send("until visible InventoryDialog 30"), ok);
+    ASSERT_EQ(c.send("until text InventoryDialog/Inventory_BG/characterInfo/characterName Ember 30"), ok);
+    ASSERT_EQ(c.send("until visible InventoryDialog/Inventory_BG/gameParent/InventoryItem[1] 30"), ok);
+    ASSERT_EQ(c.send("tap InventoryDialog/Inventory_BG/close"), ok);
+    ASSERT_EQ(c.send("until hidden InventoryDialog 30"), ok);
 
     // The friends panel, its wider form and the requests tab.
     ASSERT_EQ(c.send("tap FriendButton"), ok);
