@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -432,7 +433,8 @@ int main(int argc, char** argv) {
   std::atomic<bool> pausing{false};  // the check is waiting: no new request starts
   std::atomic<bool> stop{false};
   std::atomic<long> sent{0};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(seconds);
 
   // One request: its answer checked; returns whether it was a refusal (success 0).
   auto exchange = [&](httplib::Client& client, Generator& g, bool* refusal) {
@@ -541,6 +543,7 @@ int main(int argc, char** argv) {
   }
   stop = true;
   for (auto& worker : workers) worker.join();
+  const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   bool failed = false;
   const bool alive = server.serverRunning();
@@ -584,10 +587,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  const double ran = static_cast<double>(seconds);
-  std::printf("server-fuzz: %ld requests (%.0f/s over at most %.0f s): %ld envelopes (%ld accepted, %ld refused), "
+  std::printf("server-fuzz: %ld requests in %.0f s (%.0f/s): %ld envelopes (%ld accepted, %ld refused), "
               "%ld not envelopes, %ld without answer, %ld closed on a large body, %ld internal failures, %ld server error lines\n",
-              figures.requests.load(), static_cast<double>(figures.requests.load()) / ran, ran, figures.envelopes.load(),
+              figures.requests.load(), ran, static_cast<double>(figures.requests.load()) / ran, figures.envelopes.load(),
               figures.accepted.load(), figures.refused.load(), figures.notEnvelope.load(),
               figures.transportErrors.load(), figures.closedOnLargeBody.load(), figures.internal.load(), errorLines);
   std::string statuses;
