@@ -1,0 +1,458 @@
+#!/usr/bin/env bash
+# Plays the whole game loop as the demo player, with purpose, through the client's automation driver
+# (docs/driver.md) against a real farmfight-server and mosquitto broker on free loopback ports: it
+# farms a plot from sowing to harvest, sells the crop, buys seeds, fights one battle and then all the
+# rest, opens a chest, accepts kenji's friend request, turns the music down and signs out. Each step
+# checks what the screen shows and says so; a failed step says which step, the driver's answer, the
+# scene and where the logs are, and the script exits non-zero.
+#
+# usage: scripts/playthrough.sh [--short] [--client FILE --server FILE] [--state-dir DIR]
+#   --short            crops ripen in about three seconds, no screenshots, and the state folder goes
+#                      at the end of a run that passed (the test suite's run)
+#   --client, --server the programs to play with; without them the script builds both in Release
+#                      into build/, as run.sh does
+#   --state-dir DIR    where the database, the broker's files, the logs and the screenshots go
+#                      (default: a new temporary folder)
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+short=0
+client=""
+server=""
+state_dir=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --short) short=1 ;;
+    --client) client=${2:?--client needs a file}; shift ;;
+    --server) server=${2:?--server needs a file}; shift ;;
+    --state-dir) state_dir=${2:?--state-dir needs a folder}; shift ;;
+    -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "playthrough.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ -z "$client" ] || [ -z "$server" ]; then
+  cd "$source_dir"
+  source scripts/steps.sh
+  ff_setup build -DCMAKE_BUILD_TYPE=Release -DFARMFIGHT_TESTS=OFF -DFARMFIGHT_BENCH=OFF
+  client=${client:-$source_dir/build/src/app/farmfight}
+  server=${server:-$source_dir/build/server/farmfight-server}
+fi
+for program in "$client" "$server"; do
+  [ -x "$program" ] || { echo "playthrough.sh: no program at $program" >&2; exit 2; }
+done
+
+# A fresh database every run: the play-through changes the demo account (a friend accepted, chests
+# opened), so a second run on the same state would find another game.
+temporary_state=0
+if [ -z "$state_dir" ]; then
+  state_dir=$(mktemp -d "${TMPDIR:-/tmp}/farmfight-playthrough-XXXXXX")
+  temporary_state=1
+fi
+mkdir -p "$state_dir"
+state_dir=$(cd "$state_dir" && pwd)
+rm -f "$state_dir/game.db" "$state_dir/prefs.json"
+client_log="$state_dir/client.log"
+server_log="$state_dir/server.log"
+broker_log="$state_dir/broker.log"
+logs="logs: $client_log, $server_log, $broker_log"
+say() { echo "playthrough: $*"; }
+
+broker_pid=""
+server_pid=""
+driver_pid=""
+passed=0
+stop_all() {
+  # Each child by its own id, the client first so that it does not watch its server go. The end of
+  # its input ends the client as quit does; one that does not go within five seconds is killed.
+  if [ -n "$driver_pid" ]; then
+    exec {to_driver}>&- 2>/dev/null || true
+    [ -n "${DRIVER[1]:-}" ] && eval "exec ${DRIVER[1]}>&-" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$driver_pid" 2>/dev/null || true
+  fi
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "$broker_pid" ] && kill "$broker_pid" 2>/dev/null || true
+  local pid
+  for pid in $driver_pid $server_pid $broker_pid; do wait "$pid" 2>/dev/null || true; done
+  if [ "$passed" -eq 1 ] && [ "$short" -eq 1 ] && [ "$temporary_state" -eq 1 ]; then rm -rf "$state_dir"; fi
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# The broker on a free port picked at random (tests run side by side, so a fixed one would clash);
+# when another program takes the port between the check and the start, the next try picks another.
+for attempt in 1 2 3 4 5; do
+  mqtt_port=$((20000 + RANDOM % 30000))
+  port_busy "$mqtt_port" && continue
+  "$source_dir/scripts/broker/start-broker.sh" "$state_dir/broker" "$mqtt_port" >"$broker_log" 2>&1 &
+  broker_pid=$!
+  for _ in $(seq 100); do
+    port_busy "$mqtt_port" && break
+    kill -0 "$broker_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  port_busy "$mqtt_port" && kill -0 "$broker_pid" 2>/dev/null && break
+  kill "$broker_pid" 2>/dev/null || true
+  wait "$broker_pid" 2>/dev/null || true
+  broker_pid=""
+done
+[ -n "$broker_pid" ] || { say "the MQTT broker did not start; $logs" >&2; exit 1; }
+
+# The server picks its own free port (port 0) and says which in its first line. Crops grow
+# 1/40 of their time in a short run, 1/10 for people (two minutes become twelve seconds).
+growth_scale=0.1
+[ "$short" -eq 1 ] && growth_scale=0.025
+demo_password="playthrough-$(head -c 16 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | cut -c1-12)"
+server_out="$state_dir/server.out"
+FARMFIGHT_DEMO_PASSWORD="$demo_password" "$server" --listen 127.0.0.1:0 --db "$state_dir/game.db" --seed-demo \
+  --mqtt-host 127.0.0.1 --mqtt-port "$mqtt_port" --mqtt-admin-file "$state_dir/broker/admin.credentials" \
+  --password-cost min --http-threads 64 --growth-scale "$growth_scale" >"$server_out" 2>"$server_log" &
+server_pid=$!
+api_url=""
+for _ in $(seq 300); do
+  api_url=$(sed -n 's|.*listening on \(http://[^ ]*\)$|\1|p' "$server_out" 2>/dev/null)
+  [ -n "$api_url" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$api_url" ] || { say "the game server did not start; $logs" >&2; tail -5 "$server_log" >&2; exit 1; }
+say "game server $api_url, MQTT broker 127.0.0.1:$mqtt_port, state in $state_dir"
+
+# The client, driven one command a line through a pair of pipes; its debug log says when the push
+# channel listens.
+coproc DRIVER { exec "$client" --headless --fixed-step --mute --drive - --api-url "$api_url" --mqtt-host 127.0.0.1 \
+  --mqtt-port "$mqtt_port" --prefs "$state_dir/prefs.json" --cache-dir "$state_dir/cache" --seed 7 \
+  --log-level debug 2>"$client_log"; }
+driver_pid=$DRIVER_PID
+# Copies of the coprocess's pipes: bash keeps its own out of subshells, and the answers are read
+# inside command substitutions and pipelines.
+exec {to_driver}>&"${DRIVER[1]}" {from_driver}<&"${DRIVER[0]}"
+
+# json QUERY [KEY] ANSWER: reads one driver answer. `ok` prints true/false, `error`, `scene`, `value`
+# and `file` print those members, `text` the text (colour tags dropped), else the value or picture,
+# of a dumped node, `texts` the shown texts of a dumped subtree as "name: text" a line, `pref KEY` a preference.
+json() {
+  python3 - "$@" <<'PY'
+import json, re, sys
+query, answer = sys.argv[1], sys.argv[-1]
+try:
+    data = json.loads(answer)
+except ValueError:
+    sys.exit(1)
+plain = lambda text: re.sub(r"<[^>]*>", "", text)
+if query == "ok":
+    print("true" if data.get("ok") is True else "false")
+elif query in ("error", "scene", "value", "file"):
+    print(data.get(query, ""))
+elif query == "text":
+    node = data.get("node", {})
+    shown = node["text"] if "text" in node else node.get("value", node.get("sprite", ""))
+    print(plain(str(shown)))
+elif query == "texts":
+    # The subtree's own active flags decide, so that rows of a panel that is put away still count;
+    # button labels say nothing about the game.
+    def walk(node):
+        if not node.get("active"):
+            return
+        if node.get("text") and node.get("name") != "Label":
+            print("%s: %s" % (node["name"], plain(str(node["text"]))))
+        for child in node.get("children", []):
+            walk(child)
+    walk(data.get("node", {}))
+elif query == "pref":
+    value = data.get("prefs", {}).get(sys.argv[2], "")
+    print(value if isinstance(value, str) else json.dumps(value))
+PY
+}
+
+# send COMMAND: one driver command; its answer line goes to $answer (an `until` waits its time,
+# so the answer may take a while). Fails when the client is gone.
+answer=""
+send() {
+  answer=""
+  printf '%s\n' "$1" >&"$to_driver" 2>/dev/null || return 1
+  read -r -t 180 answer <&"$from_driver"
+}
+
+step=""
+command=""
+fail() {
+  local reply=$1 why=$2 scene=""
+  if send scene; then scene=$(json scene "$answer" || true); fi
+  say "FAILED at step \"$step\": '${command//"$quoted_password"/***}' $why" >&2
+  [ -n "$reply" ] && say "  the driver answered: $reply" >&2
+  say "  scene: ${scene:-unknown (the client is gone)}; $logs" >&2
+  exit 1
+}
+
+# drive COMMAND: the driver's answer to a command, in $answer, which must be ok. Called in the
+# play-through's own shell, never in a subshell, so that a failure ends the script.
+drive() {
+  command=$1
+  send "$command" || fail "$answer" "got no answer: the client stopped (see its log)"
+  [ "$(json ok "$answer")" = true ] || fail "$answer" "did not succeed"
+}
+
+declare -A vars
+quoted_password=${demo_password//\\/\\\\}
+quoted_password=${quoted_password//\"/\\\"}
+vars[user]=demo
+vars[password]=\"$quoted_password\"
+
+# expand TEXT: {name} replaced by what the play-through read or worked out before.
+expand() {
+  local text=$1 name
+  for name in "${!vars[@]}"; do text=${text//"{$name}"/${vars[$name]}}; done
+  printf '%s' "$text"
+}
+
+# The client is ready to play when its push channel listens on the player's topic (a push sent
+# before would be lost, and a screen would wait for a list that never comes) and the loading screen
+# has stored the default plant, whose growth time the farm waits out.
+await_push_channel() {
+  local deadline=$((SECONDS + 40)) plant=""
+  while true; do
+    drive prefs
+    plant=$(json pref PLANT_DEFAULT "$answer")
+    if [ -n "$plant" ] && grep -q "The MQTT client subscribed to topic: users/demo/general" "$client_log"; then break; fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "" "timed out: the push channel or the default plant never came"
+    drive "frames 10"
+    sleep 0.05
+  done
+  vars[growSeconds]=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["timeMaturity"])' "$plant")
+  vars[plant]=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["plantName"])' "$plant")
+  echo "    the push channel listens; the default plant ${vars[plant]} ripens in ${vars[growSeconds]} s"
+}
+
+# run_line COMMAND: one line of the table: a driver command, or one of the play-through's own.
+run_line() {
+  local line
+  line=$(expand "$1")
+  command=$line
+  # Split into words without expanding them: paths such as itemGood[1] look like file patterns.
+  local -a words
+  read -ra words <<<"$line"
+  set -- "${words[@]}"
+  case $1 in
+    @ready) await_push_channel ;;
+    @read)  # @read NAME PATH: keeps the text PATH shows as {NAME}
+      drive "dump $3"
+      vars[$2]=$(json text "$answer")
+      echo "    $3 shows \"${vars[$2]}\"" ;;
+    @calc)  # @calc NAME EXPRESSION: {NAME} is the arithmetic's result, in its shortest form
+      local name=$2; shift 2
+      vars[$name]=$(python3 -c 'import sys; v = eval(sys.argv[1], {"__builtins__": {}}); print(int(v) if float(v).is_integer() else v)' "$*") ;;
+    @show)  # @show PATH: what the screen shows there
+      drive "dump $2"
+      json texts "$answer" | head -12 | sed 's/^/    shows  /' ;;
+    @mark) vars[$2]=$SECONDS ;;
+    @grow)  # @grow MARK SECONDS: waits real time until SECONDS have passed since the mark
+      local left=$(($3 + 1 - (SECONDS - vars[$2])))
+      if [ "$left" -gt 0 ]; then
+        echo "    waiting $left s for the crop to ripen on the server's clock"
+        sleep "$left"
+      fi ;;
+    @pref)  # @pref KEY [VALUE]: the client stored VALUE (or an empty text) under KEY
+      local stored
+      drive prefs
+      stored=$(json pref "$2" "$answer")
+      [ "$stored" = "${3:-}" ] || fail "" "found $2 = \"$stored\", not \"${3:-}\""
+      echo "    stored $2 = ${stored:-(empty)}" ;;
+    @shot)
+      if [ "$short" -eq 0 ]; then
+        drive "screenshot $state_dir/$2.png"
+        echo "    screenshot $(json file "$answer")"
+      fi ;;
+    *) drive "$line" ;;
+  esac
+}
+
+# The play-through: a step and its command a line. Driver commands as docs/driver.md lists them;
+# @-commands are the script's own (above); {name} is a value read or worked out by an earlier line.
+playthrough_table() {
+  cat <<'TABLE'
+sign in as the demo player          | type UF_Input {user}
+sign in as the demo player          | type PF_Input {password}
+sign in as the demo player          | tap Login_Button
+sign in as the demo player          | until scene HomeScene 40
+sign in as the demo player          | until text NamePlate/characterName Ember 30
+sign in as the demo player          | @read coins /HomeScreen/TopBar/Coin/coinNumber
+sign in as the demo player          | @ready
+sign in as the demo player          | @shot home
+
+sow an empty plot                   | tap LandButton
+sow an empty plot                   | until scene Land 20
+sow an empty plot                   | until visible Plot6/planting 20
+sow an empty plot                   | until visible Plot1/harvest 10
+sow an empty plot                   | @show showWeather
+sow an empty plot                   | tap Plot6/planting
+sow an empty plot                   | @mark sown
+sow an empty plot                   | until visible Plot6/water 20
+sow an empty plot                   | until visible Plot6/grass 5
+water it                            | tap Plot6/water
+water it                            | until hidden Plot6/water 20
+fertilise it                        | until visible Plot6/Fertilize 5
+fertilise it                        | tap Plot6/Fertilize
+fertilise it                        | until visible Plot6/time 20
+fertilise it                        | tap Plot6/time
+fertilise it                        | until visible TimePlant6 5
+fertilise it                        | until text TimePlant6/text_plating 00h00m 10
+fertilise it                        | @shot land
+wait for the crop                   | @grow sown {growSeconds}
+harvest the ripe plots              | tap Plot1/harvest
+harvest the ripe plots              | until visible Plot6/harvest 20
+harvest the ripe plots              | tap Plot6/harvest
+harvest the ripe plots              | until visible Plot6/planting 20
+
+sell two sheaves in the warehouse   | tap buttonWareHouse
+sell two sheaves in the warehouse   | until visible wareHouse 10
+sell two sheaves in the warehouse   | until visible gameGoodParent/itemGood[1] 20
+sell two sheaves in the warehouse   | tap gameGoodParent/itemGood[1]
+sell two sheaves in the warehouse   | until visible goodDetail 10
+sell two sheaves in the warehouse   | until text nameGood "{plant} Sheaf" 10
+sell two sheaves in the warehouse   | @read stock gameGoodParent/itemGood[1]/Count
+sell two sheaves in the warehouse   | @show goodDetail
+sell two sheaves in the warehouse   | tap buttonPlusGood
+sell two sheaves in the warehouse   | until text valueGood 2 5
+sell two sheaves in the warehouse   | tap buttonSellGood
+sell two sheaves in the warehouse   | until visible confirmPurchaseShop 5
+sell two sheaves in the warehouse   | tap buttonConfirm
+sell two sheaves in the warehouse   | until hidden goodDetail 20
+sell two sheaves in the warehouse   | @calc left {stock} - 2
+sell two sheaves in the warehouse   | until text gameGoodParent/itemGood[1]/Count {left} 20
+sell two sheaves in the warehouse   | @read stock gameGoodParent/itemGood[1]/Count
+sell two sheaves in the warehouse   | @shot warehouse
+sell two sheaves in the warehouse   | tap wareHouse/close
+sell two sheaves in the warehouse   | until hidden wareHouse 10
+sell two sheaves in the warehouse   | tap buttonBackHome
+sell two sheaves in the warehouse   | until scene HomeScene 20
+sell two sheaves in the warehouse   | @read coins /HomeScreen/TopBar/Coin/coinNumber
+
+buy two bags of seeds in the shop   | tap MenuButton
+buy two bags of seeds in the shop   | tap ShopButton
+buy two bags of seeds in the shop   | until visible ShopDialog 20
+buy two bags of seeds in the shop   | until text ShopDialog/coinNumber {coins} 20
+buy two bags of seeds in the shop   | until text ShopDialog/gameParent/ShopItem[0]/Name "Sunwheat Seeds" 20
+buy two bags of seeds in the shop   | @read price ShopDialog/gameParent/ShopItem[0]/Coin_Buy_Value
+buy two bags of seeds in the shop   | tap ShopDialog/gameParent/ShopItem[0]/Button_Buy
+buy two bags of seeds in the shop   | until text ShopDialog/nameItemDetailShop "Sunwheat Seeds" 10
+buy two bags of seeds in the shop   | tap ShopDialog/buttonPlus
+buy two bags of seeds in the shop   | until text ShopDialog/value 2 5
+buy two bags of seeds in the shop   | @shot shop
+buy two bags of seeds in the shop   | tap ShopDialog/btnBuy
+buy two bags of seeds in the shop   | until visible ShopDialog/confirmPurchaseShop 20
+buy two bags of seeds in the shop   | tap ShopDialog/buttonConfirm
+buy two bags of seeds in the shop   | until hidden ShopDialog/confirmPurchaseShop 20
+buy two bags of seeds in the shop   | @calc coins {coins} - 2 * {price}
+buy two bags of seeds in the shop   | until text ShopDialog/coinNumber {coins} 20
+buy two bags of seeds in the shop   | until text /HomeScreen/TopBar/Coin/coinNumber {coins} 20
+buy two bags of seeds in the shop   | @read coins ShopDialog/coinNumber
+buy two bags of seeds in the shop   | tap ShopDialog/close
+buy two bags of seeds in the shop   | until hidden ShopDialog 10
+
+fight one battle                    | tap PVEButton
+fight one battle                    | until scene PVE 30
+fight one battle                    | until text energy 0/7 30
+fight one battle                    | @read keys keysNumber
+fight one battle                    | tap buttonPlay
+fight one battle                    | until scene Combat 30
+fight one battle                    | until text battleRound1 0/7 30
+fight one battle                    | wait 1
+fight one battle                    | tap buttonChallenge
+fight one battle                    | until text battleRound1 1/7 30
+fight one battle                    | until visible resultDialog 30
+fight one battle                    | @show resultDialog
+fight one battle                    | @shot battle
+fight one battle                    | tap resultDialog/buttonChooseLv
+fight one battle                    | until scene PVE 30
+fight one battle                    | until text energy 1/7 30
+fight all the other battles         | tap buttonPlay
+fight all the other battles         | until scene Combat 30
+fight all the other battles         | wait 1.2
+fight all the other battles         | tap buttonSkipCombat
+fight all the other battles         | until text battleRound1 7/7 30
+fight all the other battles         | until visible resultDialog 30
+fight all the other battles         | @show resultDialog
+fight all the other battles         | tap resultDialog/buttonChooseLv
+fight all the other battles         | until scene PVE 30
+fight all the other battles         | until text energy 7/7 30
+fight all the other battles         | @read keys keysNumber
+fight all the other battles         | tap buttonBackHome
+fight all the other battles         | until scene HomeScene 30
+
+open a ruby chest                   | tap RewardButton
+open a ruby chest                   | until scene Reward 30
+open a ruby chest                   | until text rubyChestName "Ruby Chest" 30
+open a ruby chest                   | until text receiveKeyPoint {keys} 30
+open a ruby chest                   | until text valueOpenOneRuby 5 10
+open a ruby chest                   | tap buttonOpenRuby
+open a ruby chest                   | until visible resultRewad 30
+open a ruby chest                   | until visible group/Slot1 30
+open a ruby chest                   | until visible btnOk 5
+open a ruby chest                   | @read reward group/Slot1/Image_Item
+open a ruby chest                   | @read quantity group/Slot1/quantity
+open a ruby chest                   | @calc keys {keys} - 5
+open a ruby chest                   | until text receiveKeyPoint {keys} 30
+open a ruby chest                   | @shot chest
+open a ruby chest                   | tap btnOk
+open a ruby chest                   | until hidden resultRewad 10
+open a ruby chest                   | tap back
+open a ruby chest                   | until scene HomeScene 30
+
+accept kenji's friend request       | tap FriendButton
+accept kenji's friend request       | until text listFriend/content/itemFriend[2]/Name tomas 20
+accept kenji's friend request       | tap FriendButton
+accept kenji's friend request       | until visible listFriendExtension 10
+accept kenji's friend request       | tap TabFriendRequest
+accept kenji's friend request       | until text listFriendExtension/content/itemFriendExtendRequest[1]/Name kenji 20
+accept kenji's friend request       | tap listFriendExtension/content/itemFriendExtendRequest[1]/Icon_Accept
+accept kenji's friend request       | until text listFriend/content/itemFriend[3]/Name kenji 20
+accept kenji's friend request       | @show listFriend/content
+accept kenji's friend request       | @shot friends
+accept kenji's friend request       | tap FriendButton
+accept kenji's friend request       | until hidden listFriendExtension 10
+
+turn the music down in the settings | tap MenuButton
+turn the music down in the settings | tap SettingButton
+turn the music down in the settings | until visible SettingDialog 10
+turn the music down in the settings | slide SettingDialog/musicVolume 0.25
+turn the music down in the settings | @pref MUSIC_VOLUME 0.25
+turn the music down in the settings | tap SettingDialog/close
+turn the music down in the settings | until hidden SettingDialog 10
+turn the music down in the settings | tap MenuButton
+turn the music down in the settings | tap SettingButton
+turn the music down in the settings | until visible SettingDialog 10
+turn the music down in the settings | @read volume SettingDialog/musicVolume
+
+sign out                            | tap Logout
+sign out                            | until scene LoginScene 30
+sign out                            | until text UF_Input {user} 10
+sign out                            | @read user UF_Input
+sign out                            | @pref acces_token_pref
+TABLE
+}
+
+done_step=""
+while IFS= read -r row; do
+  [[ -z "${row// /}" || "$row" == \#* ]] && continue
+  step=$(sed 's/[[:space:]]*|.*//' <<<"$row")
+  if [ "$step" != "$done_step" ]; then
+    say "$step"
+    done_step=$step
+  fi
+  run_line "$(sed 's/^[^|]*|[[:space:]]*//' <<<"$row")"
+done < <(playthrough_table)
+
+command=quit
+drive quit
+exec {to_driver}>&- {from_driver}<&-
+status=0
+wait "$driver_pid" || status=$?
+driver_pid=""
+[ "$status" -eq 0 ] || { step="quit"; say "the client exited with status $status; $logs" >&2; exit 1; }
+passed=1
+say "played the whole loop; $([ "$short" -eq 1 ] && [ "$temporary_state" -eq 1 ] && echo "done" || echo "state and logs in $state_dir")"
