@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the whole game loop as the demo player, with purpose, through the client's automation driver
 # (docs/driver.md) against a real farmfight-server and mosquitto broker on free loopback ports: it
-# farms a plot from sowing to harvest, sells the crop, buys seeds, fights one battle and then all the
-# rest, opens a chest, accepts kenji's friend request, turns the music down and signs out. Each step
-# checks what the screen shows and says so; a failed step says which step, the driver's answer, the
+# farms a plot from sowing to harvest, sells the crop, buys seeds, equips a stone on the warrior,
+# crafts an egg from its parts, fights one battle and then all the rest, opens a chest, accepts
+# kenji's friend request, turns the music down and signs out. Each step checks what the screen
+# shows and says so; a failed step says which step, the driver's answer, the
 # scene and where the logs are, and the script exits non-zero.
 #
 # usage: scripts/playthrough.sh [--short] [--client FILE --server FILE] [--state-dir DIR]
@@ -143,7 +144,7 @@ try:
     data = json.loads(answer)
 except ValueError:
     sys.exit(1)
-plain = lambda text: re.sub(r"<[^>]*>", "", text)
+plain = lambda text: re.sub(r"<[^>]*>", "", text).replace("\n", " / ")
 if query == "ok":
     print("true" if data.get("ok") is True else "false")
 elif query in ("error", "scene", "value", "file"):
@@ -163,6 +164,24 @@ elif query == "texts":
         for child in node.get("children", []):
             walk(child)
     walk(data.get("node", {}))
+elif query == "row":
+    # row NAME CHILD VALUE: the index among the NAME siblings under the dumped node of the first
+    # whose CHILD shows VALUE (as its text or its picture), as `Name[i]` counts them.
+    name, child, value = sys.argv[2:5]
+    def rows(node):
+        kids = node.get("children", [])
+        if any(k.get("name") == name for k in kids):
+            return [k for k in kids if k.get("name") == name]
+        for k in kids:
+            found = rows(k)
+            if found:
+                return found
+        return []
+    for i, row in enumerate(rows(data.get("node", {}))):
+        for k in row.get("children", []):
+            if row.get("active") and k.get("name") == child and value in (k.get("text"), k.get("sprite")):
+                print(i)
+                sys.exit(0)
 elif query == "pref":
     value = data.get("prefs", {}).get(sys.argv[2], "")
     print(value if isinstance(value, str) else json.dumps(value))
@@ -245,7 +264,12 @@ run_line() {
       echo "    $3 shows \"${vars[$2]}\"" ;;
     @calc)  # @calc NAME EXPRESSION: {NAME} is the arithmetic's result, in its shortest form
       local name=$2; shift 2
-      vars[$name]=$(python3 -c 'import sys; v = eval(sys.argv[1], {"__builtins__": {}}); print(int(v) if float(v).is_integer() else v)' "$*") ;;
+      vars[$name]=$(python3 -c 'import sys; v = eval(sys.argv[1], {"__builtins__": {"int": int}}); print(int(v) if float(v).is_integer() else v)' "$*") ;;
+    @find)  # @find NAME LIST ROW CHILD VALUE: {NAME} is the index of the ROW under LIST whose CHILD shows VALUE
+      drive "dump $3"
+      vars[$2]=$(json row "$4" "$5" "$6" "$answer")
+      [ -n "${vars[$2]}" ] || fail "$answer" "shows no $4 whose $5 is $6"
+      echo "    $3 lists $6 in $4[${vars[$2]}]" ;;
     @show)  # @show PATH: what the screen shows there
       drive "dump $2"
       json texts "$answer" | head -12 | sed 's/^/    shows  /' ;;
@@ -319,8 +343,8 @@ sell two sheaves in the warehouse   | @show goodDetail
 sell two sheaves in the warehouse   | tap buttonPlusGood
 sell two sheaves in the warehouse   | until text valueGood 2 5
 sell two sheaves in the warehouse   | tap buttonSellGood
-sell two sheaves in the warehouse   | until visible confirmPurchaseShop 5
-sell two sheaves in the warehouse   | tap buttonConfirm
+sell two sheaves in the warehouse   | until visible wareHouse/confirmPurchaseShop 5
+sell two sheaves in the warehouse   | tap wareHouse/buttonConfirm
 sell two sheaves in the warehouse   | until hidden goodDetail 20
 sell two sheaves in the warehouse   | @calc left {stock} - 2
 sell two sheaves in the warehouse   | until text gameGoodParent/itemGood[1]/Count {left} 20
@@ -353,6 +377,41 @@ buy two bags of seeds in the shop   | until text /HomeScreen/TopBar/Coin/coinNum
 buy two bags of seeds in the shop   | @read coins ShopDialog/coinNumber
 buy two bags of seeds in the shop   | tap ShopDialog/close
 buy two bags of seeds in the shop   | until hidden ShopDialog 10
+
+equip a blue stone on the warrior   | tap MenuButton
+equip a blue stone on the warrior   | tap InventoryButton
+equip a blue stone on the warrior   | until visible InventoryDialog 10
+equip a blue stone on the warrior   | until text InventoryDialog/Inventory_BG/characterInfo/characterName Ember 10
+equip a blue stone on the warrior   | until hidden InventoryDialog/Inventory_BG/characterInfo/Slots/Slot1/Item_Char 5
+equip a blue stone on the warrior   | @find stone InventoryDialog/Inventory_BG/gameParent InventoryItem Picture Sprites/BLUE_STONE
+equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/gameParent/InventoryItem[{stone}]
+equip a blue stone on the warrior   | until text InventoryDialog/Inventory_BG/gameDetail/Bar_Inventory_Item_Detail/Item_Name "Blue Stone" 10
+equip a blue stone on the warrior   | until text InventoryDialog/Inventory_BG/gameDetail/Actions/Button_equip/Label Equip 5
+equip a blue stone on the warrior   | @show InventoryDialog/Inventory_BG/gameDetail
+equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/gameDetail/Actions/Button_equip
+equip a blue stone on the warrior   | until hidden InventoryDialog/Inventory_BG/gameDetail 10
+equip a blue stone on the warrior   | until visible InventoryDialog/Inventory_BG/characterInfo/Slots/Slot1/Item_Char 10
+equip a blue stone on the warrior   | @read worn InventoryDialog/Inventory_BG/characterInfo/Slots/Slot1/Item_Char
+equip a blue stone on the warrior   | @shot inventory
+equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/close
+equip a blue stone on the warrior   | until hidden InventoryDialog 10
+
+craft an egg from its parts         | tap MenuButton
+craft an egg from its parts         | tap CraftingButton
+craft an egg from its parts         | until visible CraftingDialog 10
+craft an egg from its parts         | until text CraftingDialog/quantity x7 10
+craft an egg from its parts         | @show CraftingDialog
+craft an egg from its parts         | tap CraftingDialog/buttonCrafting
+craft an egg from its parts         | until hidden CraftingDialog 20
+craft an egg from its parts         | until visible /HomeScreen/successDialog 10
+craft an egg from its parts         | @read congratulation /HomeScreen/successDialog/Success_Dialog_BG/Content
+craft an egg from its parts         | tap /HomeScreen/successDialog/Success_Dialog_BG/buttonOk
+craft an egg from its parts         | until hidden /HomeScreen/successDialog 10
+craft an egg from its parts         | tap MenuButton
+craft an egg from its parts         | tap CraftingButton
+craft an egg from its parts         | until text CraftingDialog/quantity x2 20
+craft an egg from its parts         | tap CraftingDialog/close
+craft an egg from its parts         | until hidden CraftingDialog 10
 
 fight one battle                    | tap PVEButton
 fight one battle                    | until scene PVE 30
