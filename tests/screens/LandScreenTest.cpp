@@ -256,7 +256,10 @@ TEST_F(LandScreenTest, TheGrowthBubblesShareOneToggle) {
   EXPECT_EQ(controller().plotIndexInHavest(), 1);
   run("tap Plot2/time");  // B again: shows B's bubble
   EXPECT_EQ(bubbles(), std::vector<int>{2});
+  // B's bubble may already read the same time, so the test waits for B's own request.
+  ASSERT_TRUE(awaitRequests("user-plot/remaining-time-harves-plot", 3));
   ASSERT_TRUE(frameUntil([&] { return text("TimePlant2/text_plating") == "01h02m"; }));
+  settle();
   EXPECT_EQ(requestsTo("user-plot/remaining-time-harves-plot"), 3u);
 }
 
