@@ -36,6 +36,8 @@ packages=(
   libsdl2-image-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  # The X connection's descriptor, which the idle frame loop waits on (SDL_syswm.h includes Xlib.h).
+  libx11-dev
   fonts-dejavu-core
   # The broker that run.sh and the tests start, with mosquitto_ctrl and mosquitto_passwd.
   mosquitto

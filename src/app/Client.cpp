@@ -6,6 +6,7 @@
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
 #include "engine/sdl/Platform.hpp"
+#include "engine/sdl/WindowMemory.hpp"
 #include "net/HttpRequest.hpp"
 #include "net/HttpTransportExcepton.hpp"
 #include "net/ImageDownloader.hpp"
@@ -59,6 +60,7 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
   engine::PlatformOptions platform;
   platform.headless = settings_.window == WindowMode::Headless;
   platform.mute = settings_.mute;
+  platform.windowFile = engine::sdl::WindowMemory::defaultFile();
   platform_ = std::make_unique<engine::Platform>(engine, platform);
 
   // The platform's services, which the game's registrations and controllers build on.
@@ -66,6 +68,10 @@ Client::Client(Settings settings) : settings_(std::move(settings)) {
   // The one curl multi of the run: the picture downloader's requests and the HTTP transport's
   // (registered by the installer) share it, and the transport's frame hook polls it once a frame.
   auto& requests = container_.emplace<HttpRequestPool>();
+  // An idle client sleeps until a reply arrives or curl's timer is due (the container, and the
+  // pool with it, outlives the engine).
+  engine.frames().idle().addSource(
+      "network", [&requests] { return requests.secondsUntilDue(); }, [&requests] { return requests.readyDescriptor(); });
   auto& pictures = container_.emplace<ImageDownloader>(
       ImageDownloader::Options{.cacheDir = pictureCache(settings_),
                                .pool = &requests,
@@ -101,17 +107,18 @@ int Client::run(const std::atomic<bool>& stop) {
 bool Client::windowClosed() const { return platform_ && platform_->quitRequested(); }
 
 int Client::loop(const std::atomic<bool>& stop) {
-  using Clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  engine::FrameLoop& frames = engine_->frames();
+  // A signal sets `stop` on whichever thread takes it; a sleeping loop hears it within a slice.
+  const auto stopSource = frames.idle().addSource("stop", [&stop]() -> std::optional<double> {
+    if (stop.load()) return 0.0;
+    return std::nullopt;
+  });
   while (!stop.load() && !windowClosed()) {
     engine_->runFrame();
-    // Frames are paced to 60 a second, so an idle client does not spin a core.
-    next += frame;
-    const auto now = Clock::now();
-    if (next < now) next = now;
-    std::this_thread::sleep_until(next);
+    // Paced to 60 frames a second at most, and asleep while nothing needs a frame.
+    frames.waitForNextFrame();
   }
+  frames.idle().removeSource(stopSource);
   return 0;
 }
 

@@ -29,6 +29,7 @@ class Client {
   int run(const std::atomic<bool>& stop);
 
   engine::Engine& engine() { return *engine_; }
+  engine::Platform& platform() { return *platform_; }
   Container& container() { return container_; }
   const Settings& settings() const { return settings_; }
 

@@ -29,6 +29,8 @@ void SyncContext::RunOnMainThread(Action action) {
   Queue& q = queue();
   std::lock_guard guard(q.lock);
   q.runInUpdate.push_back(std::move(action));
+  // Under the lock, so the frame loop cannot go away in between (onDestroy clears it under it).
+  if (q.wake) q.wake();
 }
 
 std::size_t SyncContext::pending() {
@@ -58,12 +60,26 @@ void SyncContext::drain() {
 
 void SyncContext::onEnable() {
   if (hook_) return;
-  hook_ = scene().engine().frames().addHook(engine::FramePhase::MainThreadDrain, "SyncContext", &SyncContext::drain);
+  engine::FrameLoop& frames = scene().engine().frames();
+  hook_ = frames.addHook(engine::FramePhase::MainThreadDrain, "SyncContext", &SyncContext::drain);
+  idleSource_ = frames.idle().addSource("SyncContext", []() -> std::optional<double> {
+    if (pending() > 0) return 0.0;
+    return std::nullopt;
+  });
+  Queue& q = queue();
+  std::lock_guard guard(q.lock);
+  q.wake = [&frames] { frames.wake(); };
 }
 
 void SyncContext::onDestroy() {
-  if (hook_) scene().engine().frames().removeHook(*hook_);
+  engine::FrameLoop& frames = scene().engine().frames();
+  if (hook_) frames.removeHook(*hook_);
   hook_.reset();
+  if (idleSource_) frames.idle().removeSource(*idleSource_);
+  idleSource_.reset();
+  Queue& q = queue();
+  std::lock_guard guard(q.lock);
+  q.wake = nullptr;
 }
 
 }  // namespace ff

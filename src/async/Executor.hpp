@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace ff::async {
@@ -41,6 +42,12 @@ class Executor final : public Clock {
   void runPosted();
 
   std::size_t pendingWaits() const { return timers_.size(); }
+  // The game time at which the earliest timed wait is due; nothing when none waits.
+  std::optional<double> nextDue() const {
+    if (timers_.empty()) return std::nullopt;
+    return timers_.begin()->first.first;
+  }
+  bool hasPosted() const { return !posted_.empty(); }
 
   // Timer bookkeeping for the awaiter of delay(); see Delay below.
   using Timers = std::map<std::pair<double, std::uint64_t>, Delay*>;

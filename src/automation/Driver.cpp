@@ -69,6 +69,7 @@ std::string Driver::execute(std::string_view line) {
     if (command == "prefs") return words->size() == 1 ? prefs() : failure("usage: prefs");
     if (command == "resume") return words->size() == 1 ? resume() : failure("usage: resume");
     if (command == "screenshot") return screenshot(*words);
+    if (command == "key") return key(*words);
     if (command == "quit") {
       if (words->size() != 1) return failure("usage: quit");
       quit_ = true;
@@ -235,6 +236,14 @@ std::string Driver::screenshot(const Words& words) {
   text::appendJsonString(out, words[1]);
   out += '}';
   return out;
+}
+
+std::string Driver::key(const Words& words) {
+  if (words.size() != 2) return failure("usage: key NAME");
+  std::string error;
+  if (!engine_.pressKey(words[1], error)) return failure(error);
+  engine_.runFrame();
+  return ok();
 }
 
 std::string Driver::prefs() { return R"({"ok":true,"prefs":)" + engine_.prefs().toJson() + "}"; }

@@ -14,8 +14,8 @@ namespace ff::automation {
 
 // The line-based automation driver: one command a line, exactly one JSON answer line each
 // ({"ok":true,...} or {"ok":false,"error":"..."}) on the answer stream; log lines go to standard
-// error. Frames run only inside commands that need them: tap, type, select and slide run one
-// frame after their input so its effects are applied; frames, wait and until run as many as they
+// error. Frames run only inside commands that need them: tap, type, select, slide and key run
+// one frame after their input so its effects are applied; frames, wait and until run as many as they
 // say. Blank lines and lines starting with "#" are skipped without an answer. The commands are
 // listed in docs/driver.md.
 class Driver {
@@ -46,6 +46,8 @@ class Driver {
   std::string resume();
   // Through the engine's drawing backend (the SDL platform, windowed or headless).
   std::string screenshot(const Words& words);
+  // Through the engine's input backend (the SDL platform), then one frame.
+  std::string key(const Words& words);
   // The object at `path` if it is there and visible; otherwise null with `error` set to the answer.
   engine::GameObject* visibleTarget(const std::string& path, std::string& error);
 

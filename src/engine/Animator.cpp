@@ -10,6 +10,7 @@
 #include "engine/Scene.hpp"
 #include "engine/Settings.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ff::engine {
@@ -65,6 +66,24 @@ void Animator::loadController(Resources& resources, std::string path) {
   readStates(file->find("states"), initial ? initial->asString() : "", where);
   time_ = 0;
   showFrame();
+}
+
+std::optional<double> Animator::nextChange() const {
+  if (!controllerRead_) return 0.0;  // the controller is read in the next update
+  const State* state = find(current_);
+  if (state == nullptr || speed_ <= 0) return std::nullopt;
+  std::optional<double> next;
+  // The next picture of a state that shows several, and the move to the state that follows.
+  if (state->frames.size() > 1 && state->fps > 0) {
+    const double at = std::max(0.0, time_) * state->fps;
+    next = (std::floor(at) + 1 - at) / state->fps;
+  }
+  if (state->length > 0 && !state->next.empty()) {
+    const double end = std::max(0.0, state->length - time_);
+    if (!next || end < *next) next = end;
+  }
+  if (next) *next /= speed_;
+  return next;
 }
 
 void Animator::update(double deltaSeconds) {

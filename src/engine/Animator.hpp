@@ -50,6 +50,9 @@ class Animator : public ComponentOf<Animator> {
   void configure(const Settings& settings) override;
   bool wantsUpdate() const override { return true; }
   void update(double deltaSeconds) override;
+  // A state changes at its next picture (when it shows several) and when it has run its length
+  // and moves on; a state that holds one picture changes nothing.
+  std::optional<double> nextChange() const override;
 
  private:
   const State* find(std::string_view name) const;

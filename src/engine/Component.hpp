@@ -4,6 +4,7 @@
 #include "engine/PointerHandler.hpp"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ff::engine {
@@ -30,6 +31,14 @@ class Component {
   // Per-frame work while the object is active in the hierarchy (only when wantsUpdate()).
   virtual bool wantsUpdate() const { return false; }
   virtual void update(double /*deltaSeconds*/) {}
+  // When this component next changes something by itself, in seconds of game time: 0 for every
+  // frame (a spin, a body in flight), later for a video's next picture, nothing while it rests.
+  // A client with nothing else to do sleeps until then. Every component that updates each frame
+  // changes every frame unless it says otherwise.
+  virtual std::optional<double> nextChange() const {
+    if (wantsUpdate()) return 0.0;
+    return std::nullopt;
+  }
   virtual PointerHandler* pointerHandler() { return nullptr; }
 
  protected:

@@ -39,6 +39,14 @@ bool Engine::screenshot(const std::filesystem::path& file, std::string& error) {
   return screenshot_(file, error);
 }
 
+bool Engine::pressKey(std::string_view name, std::string& error) {
+  if (!key_) {
+    error = "keys need an input backend, and none is running";
+    return false;
+  }
+  return key_(name, error);
+}
+
 GameObject& Engine::instantiate(std::string_view path, GameObject* parent) {
   Scene* scene = parent ? &parent->scene() : scenes_.active();
   if (scene == nullptr) throw std::logic_error("instantiate: no scene is loaded");

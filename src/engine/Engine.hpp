@@ -70,6 +70,12 @@ class Engine {
   using ScreenshotFunction = std::function<bool(const std::filesystem::path&, std::string&)>;
   void setScreenshotFunction(ScreenshotFunction function) { screenshot_ = std::move(function); }
   bool screenshot(const std::filesystem::path& file, std::string& error);
+  // Presses and releases a key named as the driver names it ("Escape", "Alt+Return"); false with
+  // a reason when it cannot. The input backend (the SDL platform) installs the function, so a key
+  // takes the same way as one from the keyboard.
+  using KeyFunction = std::function<bool(std::string_view, std::string&)>;
+  void setKeyFunction(KeyFunction function) { key_ = std::move(function); }
+  bool pressKey(std::string_view name, std::string& error);
   // The template at `path` ("Prefabs/x") built under `parent` (null: a root of the active scene).
   GameObject& instantiate(std::string_view path, GameObject* parent);
   // The template built as a root of the persistent scene, alive for the whole run.
@@ -87,6 +93,7 @@ class Engine {
   Event<> applicationResumed_{"application resumed"};
   ScreenshotFunction screenshot_;
   ScaleQuality scaleQuality_ = ScaleQuality::Linear;
+  KeyFunction key_;
   SceneManager scenes_;
   Input input_;
   FrameLoop frames_;

@@ -11,12 +11,29 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace ff::engine {
 
 FrameLoop::FrameLoop(TimeStep step, async::Executor& executor, Input& input, SceneManager& scenes,
                      Preferences& preferences)
-    : step_(step), executor_(executor), input_(input), scenes_(scenes), preferences_(preferences) {}
+    : step_(step), executor_(executor), input_(input), scenes_(scenes), preferences_(preferences) {
+  // What the engine itself may have waiting for the next frame.
+  idle_.addSource("input", [this]() -> std::optional<double> {
+    if (input_.pending()) return 0.0;
+    return std::nullopt;
+  });
+  idle_.addSource("timed waits", [this]() -> std::optional<double> {
+    if (executor_.hasPosted()) return 0.0;
+    if (auto due = executor_.nextDue()) return *due - executor_.now();
+    return std::nullopt;
+  });
+  idle_.addSource("reactions", []() -> std::optional<double> {
+    if (reactive::pending()) return 0.0;
+    return std::nullopt;
+  });
+  idle_.addSource("scenes", [this] { return scenes_.nextChange(); });
+}
 
 FrameLoop::HookId FrameLoop::addHook(FramePhase phase, std::string name, std::function<void()> hook) {
   hooks_.push_back({++lastId_, phase, std::move(name), std::move(hook)});
@@ -57,15 +74,23 @@ void FrameLoop::runFrame() {
   if (inFrame_) throw std::logic_error("runFrame called from inside a frame");
   inFrame_ = true;
   ++frames_;
+  frameStart_ = std::chrono::steady_clock::now();
   if (step_ == TimeStep::Fixed) {
     delta_ = kFixedStep;
   } else {
-    const auto now = std::chrono::steady_clock::now();
-    delta_ = last_ == decltype(last_){} ? kFixedStep
-                                        : std::chrono::duration<double>(now - last_).count();
-    delta_ = std::clamp(delta_, 0.0, kLongestStep);
+    const auto now = frameStart_;
+    if (last_ == decltype(last_){}) {
+      delta_ = kFixedStep;
+    } else {
+      // A stalled frame does not jump the game ahead, but time spent asleep for want of work
+      // passes in full: the timed wait the loop slept for is due now.
+      const double slept = std::chrono::duration<double>(slept_).count();
+      const double worked = std::chrono::duration<double>(now - last_).count() - slept;
+      delta_ = std::clamp(worked, 0.0, kLongestStep) + std::max(slept, 0.0);
+    }
     last_ = now;
   }
+  slept_ = {};
   runHooks(FramePhase::Input);
   guarded("input", [&] { input_.dispatch(); });
   runHooks(FramePhase::NetworkPoll);
@@ -79,6 +104,17 @@ void FrameLoop::runFrame() {
   guarded("end of frame", [&] { scenes_.endOfFrame(); });
   guarded("preferences", [&] { preferences_.flushIfChanged(); });
   inFrame_ = false;
+}
+
+void FrameLoop::waitForNextFrame() {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  // Frames are at least a period apart even where presenting does not wait for vsync (a software
+  // renderer, a virtual display), so a busy screen does not spin a core either.
+  const auto earliest = frameStart_ + kFramePeriod;
+  if (start < earliest) std::this_thread::sleep_until(earliest);
+  if (step_ == TimeStep::Real) idle_.wait();
+  slept_ += Clock::now() - start;
 }
 
 void FrameLoop::runFrames(std::uint64_t count) {

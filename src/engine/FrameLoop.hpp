@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IdleWait.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,14 @@ enum class FramePhase {
 //   7. render hooks; then the end of the frame: destruction asked for during the frame, a scene
 //      switch, and the preference store written if it changed.
 // An error escaping a hook is logged with the hook's name; the frame goes on.
+//
+// Between frames a running program calls waitForNextFrame(). Frames are paced to at most 60 a
+// second (a window's vsync usually does it already); with the real time step the loop then sleeps
+// while nothing needs a frame (see IdleWait): it wakes for input, network replies, work handed
+// over from other threads, the next timed wait and any component that animates. The time slept
+// counts in full towards the next frame's game time, so a timed wait resumes on time after a
+// sleep; only the frame's own work is bounded by kLongestStep. With the fixed step (tests, the
+// driver) it never sleeps beyond the pacing.
 class FrameLoop {
  public:
   using HookId = std::uint64_t;
@@ -55,6 +65,14 @@ class FrameLoop {
   void runFrames(std::uint64_t count);
   // Runs frames until at least `seconds` of game time have passed.
   void runFor(double seconds);
+
+  // Paces the loop and, with the real time step, sleeps until the next frame is needed.
+  void waitForNextFrame();
+  // Where the wake sources of other layers go (the platform's events, the network, other threads).
+  IdleWait& idle() { return idle_; }
+  // Ends a sleep of waitForNextFrame() from any thread.
+  void wake() { idle_.wake(); }
+  static constexpr std::chrono::microseconds kFramePeriod{16'667};
 
   TimeStep timeStep() const { return step_; }
   double deltaTime() const { return delta_; }
@@ -82,7 +100,10 @@ class FrameLoop {
   std::uint64_t frames_ = 0;
   double delta_ = 0;
   bool inFrame_ = false;
-  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point last_{};        // the last frame's start (real time step)
+  std::chrono::steady_clock::time_point frameStart_{};
+  std::chrono::steady_clock::duration slept_{};  // since the last frame began
+  IdleWait idle_;
 };
 
 }  // namespace ff::engine

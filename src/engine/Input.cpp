@@ -17,7 +17,9 @@
 #include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ff::engine {
 namespace {
@@ -99,15 +101,14 @@ void deliver(GameObject& object, Which which, Vec2 position) {
 
 Input::Input(SceneManager& scenes) : scenes_(scenes) {}
 
-void Input::pointerMoved(Vec2 position) { queue_.push_back({Kind::Move, position, {}, {}, {}}); }
-void Input::pointerPressed(Vec2 position) { queue_.push_back({Kind::Press, position, {}, {}, {}}); }
-void Input::pointerReleased(Vec2 position) { queue_.push_back({Kind::Release, position, {}, {}, {}}); }
-void Input::textTyped(std::string text) { queue_.push_back({Kind::Text, {}, std::move(text), {}, {}}); }
-void Input::keyPressed(Key key) { queue_.push_back({Kind::Key, {}, {}, key, {}}); }
-void Input::tap(GameObject& object) { queue_.push_back({Kind::Tap, {}, {}, {}, object.handle()}); }
+void Input::pointerMoved(Vec2 position) { queue_.push_back({.kind = Kind::Move, .position = position}); }
+void Input::pointerPressed(Vec2 position) { queue_.push_back({.kind = Kind::Press, .position = position}); }
+void Input::pointerReleased(Vec2 position) { queue_.push_back({.kind = Kind::Release, .position = position}); }
+void Input::textTyped(std::string text) { queue_.push_back({.kind = Kind::Text, .text = std::move(text)}); }
+void Input::keyPressed(KeyPress press) { queue_.push_back({.kind = Kind::Key, .press = press}); }
+void Input::tap(GameObject& object) { queue_.push_back({.kind = Kind::Tap, .target = object.handle()}); }
 void Input::wheel(Vec2 position, float notches) {
-  queue_.push_back({Kind::Wheel, position, {}, {}, {}});
-  queue_.back().notches = notches;
+  queue_.push_back({.kind = Kind::Wheel, .position = position, .notches = notches});
 }
 
 ScrollList* Input::scrollListAt(Vec2 position) const {
@@ -229,6 +230,65 @@ void Input::tapNow(GameObject& object) {
   if (keep) deliver(object, Which::Leave, centre);
 }
 
+bool Input::tapLayerTarget(KeyCommand command) {
+  Scene* scene = scenes_.active();
+  GameObject* target = scene ? keyTargets_.targetFor(*scene, command) : nullptr;
+  if (target == nullptr) return false;
+  tapNow(*target);
+  return true;
+}
+
+void Input::moveFocus(int step) {
+  Scene* scene = scenes_.active();
+  if (scene == nullptr) return;
+  std::vector<InputField*> fields;
+  struct Walk {
+    static void run(GameObject& object, std::vector<InputField*>& out) {
+      if (!object.activeInHierarchy()) return;
+      if (auto* field = object.getComponent<InputField>(); field && field->interactable()) out.push_back(field);
+      for (std::size_t i = 0; i < object.childCount(); ++i) run(object.child(i), out);
+    }
+  };
+  for (std::size_t i = 0; i < scene->rootCount(); ++i) Walk::run(scene->root(i), fields);
+  if (fields.empty()) return;
+  const auto count = static_cast<std::ptrdiff_t>(fields.size());
+  const auto at = std::find(fields.begin(), fields.end(), focused_.get());
+  std::ptrdiff_t next = step > 0 ? 0 : count - 1;
+  if (at != fields.end()) next = ((at - fields.begin()) + step + count) % count;
+  setFocus(fields[static_cast<std::size_t>(next)]);
+}
+
+void Input::key(const KeyPress& press) {
+  const std::optional<KeyCommand> command = KeyMap::commandFor(press);
+  if (!command) return;
+  InputField* field = focused_.get();
+  switch (*command) {
+    case KeyCommand::Erase:
+      if (field) field->backspace();
+      return;
+    case KeyCommand::FocusNext: moveFocus(1); return;
+    case KeyCommand::FocusPrevious: moveFocus(-1); return;
+    case KeyCommand::Back:
+      if (openList_) {
+        closeOpenList();
+        return;
+      }
+      // The tap on the backdrop takes the focus away as any tap elsewhere does.
+      if (!tapLayerTarget(KeyCommand::Back) && field) setFocus(nullptr);
+      return;
+    case KeyCommand::Submit:
+      // The tap on the main button ends the edit of the focused field by taking its focus.
+      if (!tapLayerTarget(KeyCommand::Submit) && field) field->submit();
+      return;
+    case KeyCommand::ToggleMute:
+      if (field) return;  // a letter typed into the field
+      break;
+    case KeyCommand::ToggleFullscreen:
+    case KeyCommand::SaveScreenshot: break;
+  }
+  commands_.raise(*command);
+}
+
 void Input::dispatch() {
   std::vector<Queued> batch;
   batch.swap(queue_);
@@ -246,17 +306,7 @@ void Input::dispatch() {
       case Kind::Wheel:
         if (ScrollList* list = scrollListAt(e.position)) list->setScroll(list->scroll() - e.notches * kWheelStep);
         break;
-      case Kind::Key:
-        if (e.key == Key::Escape && openList_) {
-          closeOpenList();
-          break;
-        }
-        if (InputField* field = focused_.get()) {
-          if (e.key == Key::Backspace) field->backspace();
-          if (e.key == Key::Enter) field->submit();
-          if (e.key == Key::Escape) setFocus(nullptr);
-        }
-        break;
+      case Kind::Key: key(e.press); break;
       case Kind::Tap:
         if (GameObject* target = e.target.get(); target && target->activeInHierarchy()) tapNow(*target);
         break;

@@ -1,6 +1,7 @@
 #include "engine/Preferences.hpp"
 
 #include "log/Log.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/JsonValue.hpp"
 #include "engine/Resources.hpp"
 #include "text/FloatText.hpp"
@@ -22,18 +23,6 @@ namespace ff::engine {
 namespace {
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 std::string utcStamp() {
   const std::time_t now = std::time(nullptr);
@@ -249,39 +238,13 @@ bool Preferences::save() {
 }
 
 bool Preferences::write() {
-  const std::filesystem::path folder = file_->parent_path().empty() ? "." : file_->parent_path();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), error.message());
-    return false;
-  }
-  std::string temporary = (folder / (file_->filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // created with mode 0600
-  if (fd < 0) {
-    log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), errnoText());
-    return false;
-  }
   std::string json = toJson(SecretValues::Shown);
   json += '\n';
-  // The lock tells a later start that this temporary is not stale (removeStaleTemporaries); it
-  // goes with the descriptor. The tokens are secrets: the file is private to the user whatever
-  // the umask says.
-  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fchmod(fd, 0600) == 0 && writeAll(fd, json) && ::fsync(fd) == 0;
-  if (ok && ::rename(temporary.c_str(), file_->c_str()) != 0) ok = false;
-  const std::string failure = ok ? std::string() : errnoText();
-  // Closed only after the rename, so the temporary is locked for as long as it has its name. The
-  // data is on the disk already (fsync), so closing has nothing left to fail on.
-  if (!ok) ::unlink(temporary.c_str());
-  ::close(fd);
-  if (!ok) {
-    log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), failure);
+  // The tokens are secrets: the file is private to the user (AtomicFile writes it with mode 0600).
+  std::string error;
+  if (!AtomicFile::write(*file_, json, error)) {
+    log::errorf("cannot write the preferences {}: {}; keeping them in memory", file_->string(), error);
     return false;
-  }
-  // The rename itself reaches the disk only with the folder.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
   return true;
 }

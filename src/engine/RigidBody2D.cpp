@@ -127,6 +127,11 @@ void RigidBody2D::collided() {
   handler();
 }
 
+std::optional<double> RigidBody2D::nextChange() const {
+  if (body_ == nullptr || (kind_ != BodyKind::Static && awake())) return 0.0;
+  return std::nullopt;
+}
+
 bool RigidBody2D::awake() const { return body_ ? body_->IsAwake() : kind_ == BodyKind::Dynamic; }
 
 void RigidBody2D::moveTo(Vec2 position) {

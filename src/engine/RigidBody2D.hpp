@@ -45,6 +45,8 @@ class RigidBody2D : public ComponentOf<RigidBody2D> {
   void configure(const Settings& settings) override;
   bool wantsUpdate() const override { return true; }
   void update(double) override { ensureBody(); }
+  // A body at rest (asleep, or static once made) moves nothing.
+  std::optional<double> nextChange() const override;
 
   // Physics side.
   void ensureBody();

@@ -175,6 +175,28 @@ void Scene::endOfFrame() {
   runPendingStarts();
 }
 
+std::optional<double> Scene::nextChange() const {
+  if (!pendingDestroy_.empty()) return 0.0;
+  for (const auto& handle : pendingStart_) {
+    if (const Behaviour* b = handle.get(); b && !b->started() && b->isActiveAndEnabled()) return 0.0;
+  }
+  struct Walk {
+    static void run(const GameObject& object, std::optional<double>& soonest) {
+      if (!object.activeInHierarchy() || (soonest && *soonest <= 0)) return;
+      for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const Component& c = object.component(i);
+        const auto* b = dynamic_cast<const Behaviour*>(&c);
+        if (b != nullptr && !b->isActiveAndEnabled()) continue;
+        if (const std::optional<double> next = c.nextChange(); next && (!soonest || *next < *soonest)) soonest = next;
+      }
+      for (std::size_t i = 0; i < object.childCount(); ++i) run(object.child(i), soonest);
+    }
+  };
+  std::optional<double> soonest;
+  for (const auto& root : roots_) Walk::run(*root, soonest);
+  return soonest;
+}
+
 PhysicsWorld& Scene::physics() {
   if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
   return *physics_;

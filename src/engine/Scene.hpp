@@ -51,6 +51,9 @@ class Scene {
   void update(double deltaSeconds);
   // Destroys what was marked during the frame, then runs starts that came due meanwhile.
   void endOfFrame();
+  // Seconds of game time until this scene next needs a frame: 0 with something to destroy or
+  // start, else the soonest change of a component active in the hierarchy; nothing while it rests.
+  std::optional<double> nextChange() const;
   void runPendingStarts();
   PhysicsWorld& physics();
   bool hasPhysics() const { return physics_ != nullptr; }

@@ -79,6 +79,15 @@ bool SceneManager::loadNow(std::string_view name) {
   return true;
 }
 
+std::optional<double> SceneManager::nextChange() const {
+  if (pending_) return 0.0;
+  std::optional<double> soonest = persistent_.nextChange();
+  if (active_) {
+    if (const std::optional<double> next = active_->nextChange(); next && (!soonest || *next < *soonest)) soonest = next;
+  }
+  return soonest;
+}
+
 void SceneManager::update(double deltaSeconds) {
   persistent_.update(deltaSeconds);
   if (active_) active_->update(deltaSeconds);

@@ -45,6 +45,10 @@ class SceneManager {
   // How many switches have completed, so a caller can tell a re-entry into the same scene.
   std::uint64_t generation() const { return generation_; }
 
+  // Seconds of game time until a scene needs a frame: 0 with a switch asked for, else the sooner
+  // of the active and the persistent scene (see Scene::nextChange); nothing while both rest.
+  std::optional<double> nextChange() const;
+
   // Frame side.
   void update(double deltaSeconds);
   void endOfFrame();

@@ -27,6 +27,8 @@ class ScrollList : public ComponentOf<ScrollList> {
   void configure(const Settings& settings) override;
   bool wantsUpdate() const override { return true; }
   void update(double) override { arrange(); }
+  // Arranging follows the rows' changes, which happen in frames of their own.
+  std::optional<double> nextChange() const override { return std::nullopt; }
 
  private:
   ListLayout layout_ = ListLayout::Vertical;

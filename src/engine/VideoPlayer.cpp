@@ -5,6 +5,8 @@
 #include "engine/LayoutError.hpp"
 #include "engine/Settings.hpp"
 
+#include <algorithm>
+
 namespace ff::engine {
 
 void VideoPlayer::play() {
@@ -24,6 +26,12 @@ void VideoPlayer::show() {
   if (auto* image = gameObject().getComponent<Image>(); image && frame_ < frames_.size()) {
     image->setSprite(frames_[frame_]);
   }
+}
+
+std::optional<double> VideoPlayer::nextChange() const {
+  if (!begun_ && playOnStart_) return 0.0;
+  if (!playing_ || frames_.size() < 2 || fps_ <= 0) return std::nullopt;
+  return std::max(0.0, 1.0 / fps_ - time_);
 }
 
 void VideoPlayer::update(double deltaSeconds) {

@@ -23,6 +23,8 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
   void configure(const Settings& settings) override;
   bool wantsUpdate() const override { return true; }
   void update(double deltaSeconds) override;
+  // The next picture is due when its share of a second has run.
+  std::optional<double> nextChange() const override;
 
  private:
   void show();

@@ -141,6 +141,13 @@ int HttpRequestPool::onTimer(CURLM*, long timeoutMs, void* self) {
   return 0;
 }
 
+std::optional<double> HttpRequestPool::secondsUntilDue() const {
+  if (active_ == 0) return std::nullopt;
+  if (!waiting_.empty() || !finished_.empty()) return 0.0;
+  if (!timerDue_) return std::nullopt;
+  return std::chrono::duration<double>(*timerDue_ - std::chrono::steady_clock::now()).count();
+}
+
 void HttpRequestPool::add(HttpRequest& request) {
   waiting_.push_back(&request);
   request.added_ = true;

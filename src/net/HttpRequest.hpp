@@ -85,6 +85,12 @@ class HttpRequestPool {
   // Runs curl's transfers without waiting and resumes every coroutine whose request ended.
   void poll();
   std::size_t active() const { return active_; }
+  // For a loop that sleeps between polls: seconds until poll() has work without any socket
+  // becoming ready (0: requests to start or to resume, else curl's own timer); nothing while no
+  // request is in flight. The descriptor is readable when a socket curl watches is ready (-1
+  // while no request is in flight).
+  std::optional<double> secondsUntilDue() const;
+  int readyDescriptor() const { return active_ > 0 ? epoll_ : -1; }
 
  private:
   friend class HttpRequest;

@@ -45,6 +45,11 @@ void LoginController::onEnable() {
   subscribe(*loginButton_, &LoginController::OnLogin);
   subscribe(*invalidateTryAgain_, &LoginController::HideInvalidate);
   subscribe(*errorNetworkTryAgain_, &LoginController::HideConnectError);
+  // Enter taps the sign-in button, or the retry button of a failure panel while one is open.
+  engine::KeyTargets& keys = scene().engine().input().keyTargets();
+  keys.bind(engine::KeyCommand::Submit, gameObject(), loginButton_->gameObject(), lifetime());
+  keys.bind(engine::KeyCommand::Submit, *invalidate_, invalidateTryAgain_->gameObject(), lifetime());
+  keys.bind(engine::KeyCommand::Submit, *errorNetwork_, errorNetworkTryAgain_->gameObject(), lifetime());
 
   // Registered on the state's lifetime and on this controller's, so it never runs after the
   // screen's widgets are gone. The screen shows nothing for an error inside it; with no handler

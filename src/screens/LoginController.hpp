@@ -20,7 +20,8 @@ struct LoginState;
 // LoginStore on the screen's own object. Success goes on to "LoadingScene"; a refusal shows the
 // `invalidate` panel, a server that cannot be reached the `errorNetwork` panel, whose retry
 // button signs in again with the fields as they are. Nothing is disabled while a sign-in waits:
-// a second tap starts a second sign-in.
+// a second tap starts a second sign-in. Enter taps "Login_Button", or the open panel's
+// "Button_Try_Again".
 class LoginController final : public engine::Behaviour {
  public:
   static constexpr std::string_view kTypeName = "LoginController";

@@ -31,6 +31,7 @@ void AudioSystem::drop(Tracked& tracked) {
 
 void AudioSystem::sync(AudioSource& source, bool active) {
   for (const AudioSource::OneShot& shot : source.takeOneShots()) {
+    if (muted_) continue;
     if (auto file = resources_.soundFile(shot.clip)) output_->oneShot(*file, shot.volume);
   }
   Tracked* tracked = find(source);
@@ -46,19 +47,32 @@ void AudioSystem::sync(AudioSource& source, bool active) {
       source.stop();
       return;
     } else {
-      if (tracked->volume != source.volume()) output_->setVolume(tracked->voice, source.volume());
+      if (tracked->volume != source.volume() && !muted_) output_->setVolume(tracked->voice, source.volume());
       tracked->volume = source.volume();
       return;
     }
   }
   if (!wanted) return;
   AudioOutput::Voice voice = AudioOutput::kNoVoice;
-  if (auto file = resources_.soundFile(source.clip())) voice = output_->start(*file, source.volume(), loop);
+  if (auto file = resources_.soundFile(source.clip())) voice = output_->start(*file, muted_ ? 0.0f : source.volume(), loop);
   if (voice == AudioOutput::kNoVoice && loop == Loop::Once) {
     source.stop();
     return;
   }
   tracked_.push_back({source.gameObject().handleOf(&source), voice, source.clip(), loop, source.volume(), true});
+}
+
+void AudioSystem::setMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  for (const Tracked& t : tracked_) {
+    if (t.voice != AudioOutput::kNoVoice) output_->setVolume(t.voice, muted_ ? 0.0f : t.volume);
+  }
+}
+
+bool AudioSystem::endingClips() const {
+  return std::any_of(tracked_.begin(), tracked_.end(),
+                     [](const Tracked& t) { return t.loop == Loop::Once && t.voice != AudioOutput::kNoVoice; });
 }
 
 void AudioSystem::visit(GameObject& object) {

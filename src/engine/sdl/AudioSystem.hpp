@@ -20,7 +20,8 @@ namespace ff::engine::sdl {
 // plays gets a voice with its clip, volume and looping; one that stops, changes clip, goes
 // inactive or is destroyed loses it; a clip played once that ends stops its source; one-shots
 // play on top of everything. A clip that cannot be played ends at once unless it loops (a looping
-// source stays "playing" in silence), the same with sound or without.
+// source stays "playing" in silence), the same with sound or without. Muted, every voice plays on
+// at no volume and one-shots are dropped, so unmuting brings the music back where it is by now.
 class AudioSystem {
  public:
   AudioSystem(Resources& resources, std::unique_ptr<AudioOutput> output);
@@ -31,6 +32,10 @@ class AudioSystem {
   void update(double deltaSeconds, std::initializer_list<Scene*> scenes);
   const AudioOutput& output() const { return *output_; }
   std::size_t voices() const { return tracked_.size(); }
+  bool muted() const { return muted_; }
+  void setMuted(bool muted);
+  // Whether a clip played once is sounding: its end stops its source, which a frame must see.
+  bool endingClips() const;
 
  private:
   struct Tracked {
@@ -49,6 +54,7 @@ class AudioSystem {
   Resources& resources_;
   std::unique_ptr<AudioOutput> output_;
   std::vector<Tracked> tracked_;
+  bool muted_ = false;
 };
 
 }  // namespace ff::engine::sdl

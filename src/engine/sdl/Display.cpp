@@ -1,15 +1,12 @@
 #include "engine/sdl/Display.hpp"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <fmt/format.h>
 
 namespace ff::engine::sdl {
 namespace {
-
-// A window that fits on most desktops; the player resizes it, the picture follows.
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 
 SDL_Rect letterbox(int outputWidth, int outputHeight) {
   const float scale = std::min(static_cast<float>(outputWidth) / Display::kLogicalWidth,
@@ -19,20 +16,40 @@ SDL_Rect letterbox(int outputWidth, int outputHeight) {
   return SDL_Rect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
+// The X connection's descriptor: readable whenever the X server sends something. Other window
+// systems give none here, and the idle loop then asks SDL often instead.
+int connectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
+}
+
 }  // namespace
 
-std::unique_ptr<Display> Display::open(Target target, std::string& error) {
+std::unique_ptr<Display> Display::open(Target target, std::string& error, const WindowPlacement& placement) {
   // Scaled pictures are filtered, not blocky; set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   std::unique_ptr<Display> display(new Display());
   if (target == Target::Window) {
-    display->window_.reset(SDL_CreateWindow("farmfight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            kWindowWidth, kWindowHeight,
-                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // A placement without a size (no display could be asked) is the default size, centred.
+    const bool placed = placement.width > 0 && placement.height > 0;
+    const int x = placed ? placement.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? placement.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int width = placed ? placement.width : WindowMemory::kDefaultWidth;
+    const int height = placed ? placement.height : WindowMemory::kDefaultHeight;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    display->window_.reset(SDL_CreateWindow("farmfight", x, y, width, height, flags));
     if (!display->window_) {
       error = fmt::format("cannot open the window: {}", SDL_GetError());
       return nullptr;
     }
+    display->fullscreen_ = (SDL_GetWindowFlags(display->window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    display->eventDescriptor_ = connectionOf(display->window_.get());
     display->renderer_.reset(
         SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!display->renderer_) {
@@ -55,6 +72,40 @@ std::unique_ptr<Display> Display::open(Target target, std::string& error) {
   SDL_RenderSetLogicalSize(display->renderer_.get(), kLogicalWidth, kLogicalHeight);
   SDL_SetRenderDrawBlendMode(display->renderer_.get(), SDL_BLENDMODE_BLEND);
   return display;
+}
+
+std::vector<DisplayArea> Display::displayAreas() {
+  std::vector<DisplayArea> areas;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 && SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    const char* name = SDL_GetDisplayName(i);
+    areas.push_back({name ? name : "", bounds.x, bounds.y, bounds.w, bounds.h});
+  }
+  return areas;
+}
+
+bool Display::setFullscreen(bool on, std::string& error) {
+  if (on == fullscreen_) return true;
+  if (window_ && SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    error = fmt::format("cannot {} fullscreen: {}", on ? "go" : "leave", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  return true;
+}
+
+std::optional<WindowPlacement> Display::placement() const {
+  if (!window_) return std::nullopt;
+  WindowPlacement p;
+  p.displayIndex = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+  const char* name = SDL_GetDisplayName(p.displayIndex);
+  p.display = name ? name : "";
+  SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
+  SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+  p.fullscreen = fullscreen_;
+  return p;
 }
 
 float Display::pixelScale() const {

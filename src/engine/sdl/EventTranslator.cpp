@@ -76,16 +76,37 @@ void EventTranslator::finger(const SDL_Event& event) {
   }
 }
 
-void EventTranslator::key(const SDL_KeyboardEvent& event) {
-  switch (event.keysym.sym) {
-    case SDLK_BACKSPACE: input_.keyPressed(Key::Backspace); break;
+KeyMods EventTranslator::modifiers(Uint16 mod) {
+  KeyMods mods = KeyMods::None;
+  if ((mod & KMOD_SHIFT) != 0) mods = mods | KeyMods::Shift;
+  if ((mod & KMOD_CTRL) != 0) mods = mods | KeyMods::Ctrl;
+  if ((mod & KMOD_ALT) != 0) mods = mods | KeyMods::Alt;
+  if ((mod & KMOD_GUI) != 0) mods = mods | KeyMods::Gui;
+  return mods;
+}
+
+std::optional<Key> EventTranslator::engineKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (!event.repeat) input_.keyPressed(Key::Enter);
-      break;
-    case SDLK_ESCAPE:
-      if (!event.repeat) input_.keyPressed(Key::Escape);
-      break;
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_F11: return Key::F11;
+    case SDLK_F12: return Key::F12;
+    case SDLK_m: return Key::M;
+    default: return std::nullopt;
+  }
+}
+
+void EventTranslator::key(const SDL_KeyboardEvent& event) {
+  const KeyMods mods = modifiers(event.keysym.mod);
+  if (const std::optional<Key> key = engineKey(event.keysym.sym)) {
+    // Only erasing repeats while the key is held; a held Enter or F12 acts once.
+    if (!event.repeat || *key == Key::Backspace) input_.keyPressed(KeyPress(*key, mods));
+    return;
+  }
+  switch (event.keysym.sym) {
     case SDLK_v:
       if ((event.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && clipboard_) {
         std::string text = clipboard_();

@@ -2,6 +2,7 @@
 
 #include "engine/Event.hpp"
 #include "engine/Geometry.hpp"
+#include "engine/KeyPress.hpp"
 
 #include <SDL.h>
 
@@ -19,8 +20,9 @@ namespace ff::engine::sdl {
 // is, and the first finger down (further fingers are ignored until it lifts; the mouse events
 // SDL makes up from touches are skipped, so a tap is not delivered twice). Coordinates arrive in
 // the renderer's 1920 × 1080 logical pixels (SDL maps them through the letterbox), fingers as
-// fractions of it. Typed text goes to the focused field; Backspace, Enter and Escape are keys;
-// Ctrl+V pastes the clipboard as typed text (line breaks read as spaces: fields are one line).
+// fractions of it. Typed text goes to the focused field; the keys of KeyMap go to the input with
+// their modifiers (only Backspace repeats while held); Ctrl+V pastes the clipboard as typed text
+// (line breaks read as spaces: fields are one line).
 // Closing the window asks to quit; coming back after being minimised (or sent to the background)
 // raises the application-resumed event once.
 class EventTranslator {
@@ -33,6 +35,9 @@ class EventTranslator {
 
   // Logical pixels (origin top left, y down) to layout units (origin at the centre, y up).
   static Vec2 toLayout(float x, float y);
+  // The engine's key for an SDL key, nothing for a key the game gives no meaning; the held modifiers.
+  static std::optional<Key> engineKey(SDL_Keycode sym);
+  static KeyMods modifiers(Uint16 mod);
 
  private:
   void pointer(const SDL_Event& event);

@@ -1,5 +1,6 @@
 #include "screens/panels/ChangeNameDialogController.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/RefBinder.hpp"
 #include "screens/Widgets.hpp"
@@ -36,6 +37,12 @@ void ChangeNameDialogController::carry(const Carrier& carrier) {
   body_->setTakesClicks(true);
   clicks_.add(backdrop(), [this] { DiscardDialogChangeNameCharacter(); });
   clicks_.add(discard_, [this] { DiscardDialogChangeNameCharacter(); });
+  // Enter presses "Update"; Escape taps the backdrop.
+  if (scene().hasEngine()) {
+    engine::KeyTargets& keys = scene().engine().input().keyTargets();
+    keys.bind(engine::KeyCommand::Submit, gameObject(), update_->gameObject(), lifetime());
+    keys.bind(engine::KeyCommand::Back, gameObject(), gameObject(), lifetime());
+  }
 
   screens::watchOutcome(*nameCharacterStore_, lifetime(), carrier_.outcome, "nameCharacterState",
                         [this] { onRenamed(); });

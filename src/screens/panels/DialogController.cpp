@@ -1,5 +1,6 @@
 #include "screens/panels/DialogController.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/LayoutError.hpp"
@@ -68,6 +69,10 @@ void DialogController::onEnable() {
   if (subscribed_) return;
   subscribed_ = true;
   clicks_.add(close_, [this] { CloseDialog(); });
+  // Escape closes the panel as a tap on its backdrop does (the panel's own object).
+  if (scene().hasEngine()) {
+    scene().engine().input().keyTargets().bind(engine::KeyCommand::Back, gameObject(), gameObject(), lifetime());
+  }
 }
 
 void DialogController::onDestroy() { clicks_.clear(); }

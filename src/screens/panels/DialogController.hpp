@@ -22,7 +22,8 @@ class RewardDialogStore;
 // (the warrior panel, the inventory, the profile) clears its flag in each of their stores.
 //
 // A panel controller names its class; the layout may also place this base on its own, naming the
-// panel class in the setting "panel", for a panel whose own controller is not there yet.
+// panel class in the setting "panel", for a panel whose own controller is not there yet. Escape
+// closes the frontmost open panel as a tap on its backdrop would.
 class DialogController : public engine::Behaviour {
  public:
   static constexpr std::string_view kTypeName = "DialogController";

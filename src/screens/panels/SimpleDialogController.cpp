@@ -1,5 +1,6 @@
 #include "screens/panels/SimpleDialogController.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/RefBinder.hpp"
@@ -16,6 +17,12 @@ void SimpleDialogController::onEnable() {
   engine::Handle<engine::Image> body = screens::requireChild<engine::Image>(gameObject(), innerImageName(), "body");
   body->setTakesClicks(true);
   clicks_.add(buttonOk_, [this] { hide(); });
+  // Enter presses OK; Escape taps the backdrop.
+  if (scene().hasEngine()) {
+    engine::KeyTargets& keys = scene().engine().input().keyTargets();
+    keys.bind(engine::KeyCommand::Submit, gameObject(), buttonOk_->gameObject(), lifetime());
+    keys.bind(engine::KeyCommand::Back, gameObject(), gameObject(), lifetime());
+  }
 }
 
 void SimpleDialogController::onDestroy() { clicks_.clear(); }
