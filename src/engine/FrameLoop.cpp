@@ -23,16 +23,20 @@ FrameLoop::FrameLoop(TimeStep step, async::Executor& executor, Input& input, Sce
     if (input_.pending()) return 0.0;
     return std::nullopt;
   });
+  // Game time is due by the time the next frame adds, which is the real time since this one began.
   idle_.addSource("timed waits", [this]() -> std::optional<double> {
     if (executor_.hasPosted()) return 0.0;
-    if (auto due = executor_.nextDue()) return *due - executor_.now();
+    if (auto due = executor_.nextDue()) return *due - executor_.now() - sinceFrameStart();
     return std::nullopt;
   });
   idle_.addSource("reactions", []() -> std::optional<double> {
     if (reactive::pending()) return 0.0;
     return std::nullopt;
   });
-  idle_.addSource("scenes", [this] { return scenes_.nextChange(); });
+  idle_.addSource("scenes", [this]() -> std::optional<double> {
+    if (auto next = scenes_.nextChange()) return *next - sinceFrameStart();
+    return std::nullopt;
+  });
 }
 
 FrameLoop::HookId FrameLoop::addHook(FramePhase phase, std::string name, std::function<void()> hook) {
@@ -104,6 +108,11 @@ void FrameLoop::runFrame() {
   guarded("end of frame", [&] { scenes_.endOfFrame(); });
   guarded("preferences", [&] { preferences_.flushIfChanged(); });
   inFrame_ = false;
+}
+
+double FrameLoop::sinceFrameStart() const {
+  if (frameStart_ == std::chrono::steady_clock::time_point{}) return 0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
 }
 
 void FrameLoop::waitForNextFrame() {

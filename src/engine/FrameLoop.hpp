@@ -87,6 +87,8 @@ class FrameLoop {
     std::function<void()> run;
   };
   void runHooks(FramePhase phase);
+  // Real seconds since the last frame began (0 before the first).
+  double sinceFrameStart() const;
   template <class F>
   void guarded(const char* what, F&& step);
 

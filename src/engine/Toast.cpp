@@ -15,30 +15,41 @@ constexpr Color kPlate{0.169f, 0.176f, 0.259f, 0.88f};  // #2B2D42
 constexpr Color kLetters{1.0f, 0.957f, 0.878f, 1};       // #FFF4E0
 constexpr float kWidth = 1400;
 constexpr float kHeight = 96;
-constexpr float kFromBottom = 120;
 constexpr float kFont = 36;
 
 }  // namespace
 
-void Toast::show(Scene& scene, std::string text) {
-  GameObject* object = nullptr;
-  for (std::size_t i = 0; i < scene.rootCount() && object == nullptr; ++i) {
+Toast* Toast::of(Scene& scene) {
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
     GameObject& root = scene.root(i);
-    if (root.name() == kName && root.getComponent<Toast>() != nullptr && !root.destroyPending()) object = &root;
+    if (root.name() != kName || root.destroyPending()) continue;
+    if (auto* toast = root.getComponent<Toast>()) return toast;
   }
-  if (object == nullptr) {
-    object = &scene.createRoot(std::string(kName));
+  return nullptr;
+}
+
+void Toast::hide(Scene& scene) {
+  if (Toast* toast = of(scene)) {
+    toast->showing_.reset();
+    toast->gameObject().setActive(false);
+  }
+}
+
+void Toast::show(Scene& scene, std::string text) {
+  Toast* toast = of(scene);
+  if (toast == nullptr) {
+    GameObject* object = &scene.createRoot(std::string(kName));
     object->transform().size = {kWidth, kHeight};
-    object->transform().position.y = -540 + kFromBottom;
+    object->transform().position.y = kCentreY;
     auto& plate = object->addComponent<Image>();
     plate.setColor(kPlate);
     plate.setTakesClicks(false);
     auto& label = object->addComponent<Text>();
     label.setColor(kLetters);
     label.setFontSize(kFont);
-    object->addComponent<Toast>();
+    toast = &object->addComponent<Toast>();
   }
-  object->getComponent<Toast>()->restart(std::move(text));
+  toast->restart(std::move(text));
 }
 
 void Toast::restart(std::string text) {

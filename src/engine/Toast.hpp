@@ -20,13 +20,17 @@ class Toast final : public Behaviour {
  public:
   static constexpr std::string_view kName = "Toast";
   static constexpr double kSeconds = 2;
+  static constexpr float kCentreY = -460;  // layout units: low on the screen, clear of its bottom edge
 
   // Shows `text` on `scene`, making the toast there the first time.
   static void show(Scene& scene, std::string text);
+  // Hides the toast of `scene` at once, if it shows (before a screenshot, which shows the game).
+  static void hide(Scene& scene);
 
   bool wantsUpdate() const override { return false; }
 
  private:
+  static Toast* of(Scene& scene);
   void restart(std::string text);
   async::Task<void> hideLater();
 

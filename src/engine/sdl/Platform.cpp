@@ -167,7 +167,8 @@ struct Platform::State {
     std::filesystem::create_directories(folder, made);
     const std::filesystem::path file = ScreenshotFiles::nextFile(folder, std::time(nullptr));
     std::string error = made ? made.message() : std::string();
-    // The toast is shown after the picture is taken, so it is not in it.
+    // The picture shows the game: a toast still up goes first, and the new one comes after.
+    if (Scene* scene = engine.activeScene()) Toast::hide(*scene);
     if (!made && screenshot(file, error)) {
       log::infof("screenshot saved to {}", file.string());
       toast("Screenshot saved to " + file.string());
