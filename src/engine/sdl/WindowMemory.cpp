@@ -112,7 +112,8 @@ WindowPlacement WindowMemory::choose(const std::optional<WindowPlacement>& saved
   if (overlap(saved->x, p.width, area.x, area.width) >= std::min(kGrip, p.width) &&
       overlap(saved->y, p.height, area.y, area.height) >= std::min(kGrip, p.height)) {
     p.x = saved->x;
-    p.y = saved->y;
+    // Never above the display's top edge, where a title bar could not be grabbed.
+    p.y = std::max(saved->y, area.y);
   }
   return p;
 }

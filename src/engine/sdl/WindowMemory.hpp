@@ -61,8 +61,9 @@ class WindowMemory {
 
   // Where to open the window on `displays` (the first is the primary): the saved placement on
   // its display while that display exists, its size kept within the display and its position
-  // kept while enough of it stays on the display (else centred there); without a saved
-  // placement, or when its display is gone, centred on the primary display at the default size.
+  // kept while enough of it stays on the display, its top edge on it (else centred there).
+  // Without a saved placement, or when its display is gone, centred on the primary display at the
+  // default size.
   static WindowPlacement choose(const std::optional<WindowPlacement>& saved, const std::vector<DisplayArea>& displays);
 
   // The window's placement now; written when it has not changed for kSettle.
