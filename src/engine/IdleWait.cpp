@@ -93,7 +93,13 @@ WakeReason IdleWait::wait() {
       ++counts_.waits;
       return WakeReason::Due;
     }
-    if (ready <= 0) continue;  // the slice ended (or a signal came): ask the sources again
+    if (ready == 0 && best && best->first <= kLongestSlice) {
+      // Slept until the source's time: it is due, even if asking again would name a later time
+      // (the caret's next blink).
+      ++counts_.waits;
+      return WakeReason::Due;
+    }
+    if (ready <= 0) continue;  // a slice of a long sleep ended (or a signal came): ask the sources again
     ++counts_.waits;
     if ((fds[0].revents & POLLIN) != 0) {
       drainWakes();
