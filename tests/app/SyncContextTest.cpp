@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -79,6 +81,34 @@ TEST_F(SyncContextTest, AFailingActionDoesNotStopTheOthers) {
   }).join();
   engine_->runFrame();
   EXPECT_EQ(ran(), std::vector<int>{7});
+}
+
+// A frame loop asleep for want of work wakes for an action handed over from another thread, and
+// runs it in the frame it woke for. A far deadline stands in for "forever", so a loop that is not
+// woken fails the test instead of hanging it.
+TEST_F(SyncContextTest, AnActionFromAnotherThreadWakesASleepingLoop) {
+  engine::IdleWait& idle = engine_->frames().idle();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  idle.addSource("deadline", [deadline] {
+    return std::optional<double>(std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count());
+  });
+  engine_->runFrame();
+  std::thread other([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SyncContext::RunOnMainThread([this] { record(7); });
+  });
+  EXPECT_EQ(idle.wait(), engine::WakeReason::Woken);
+  other.join();
+  EXPECT_LT(std::chrono::steady_clock::now(), deadline);
+  EXPECT_EQ(idle.due(), std::optional<double>(0.0)) << "queued work is due";
+  engine_->runFrame();
+  EXPECT_EQ(ran(), std::vector<int>{7});
+
+  // Once the context is gone, work from another thread only queues: nothing is left to wake.
+  engine_.reset();
+  std::thread([this] { SyncContext::RunOnMainThread([this] { record(8); }); }).join();
+  EXPECT_EQ(SyncContext::pending(), 1u);
+  SyncContext::drain();
 }
 
 }  // namespace

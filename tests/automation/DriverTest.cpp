@@ -105,6 +105,8 @@ TEST_F(DriverTest, WidgetsDumpsAndErrors) {
       {"until colour X 1", R"({"ok":false,"error":"usage: until scene NAME T | visible PATH T | hidden PATH T | text PATH TEXT T"})"},
       {"screenshot shot.png", R"({"ok":false,"error":"screenshots need a drawing backend, and none is running"})"},
       {"screenshot", R"({"ok":false,"error":"usage: screenshot FILE"})"},
+      {"key Escape", R"({"ok":false,"error":"keys need an input backend, and none is running"})"},
+      {"key", R"({"ok":false,"error":"usage: key NAME"})"},
       {"dance", R"({"ok":false,"error":"unknown command \"dance\""})"},
       {R"(type NameField "open)", R"({"ok":false,"error":"unterminated quote"})"},
   };
