@@ -104,6 +104,15 @@ std::optional<WindowPlacement> Display::placement() const {
   p.display = name ? name : "";
   SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
   SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+  // The place of the frame, not of the picture inside it: a window manager puts a new window's
+  // frame where it is asked to, so keeping the inside's place would move the window down by its
+  // title bar at every start.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+    p.x -= left;
+    p.y -= top;
+  }
   p.fullscreen = fullscreen_;
   return p;
 }

@@ -74,7 +74,10 @@ struct Platform::State {
       if (options.headless) {
         display = Display::open(Target::Offscreen, error);
       } else {
-        display = Display::open(Target::Window, error, WindowMemory::choose(memory.load(), Display::displayAreas()));
+        const WindowPlacement chosen = WindowMemory::choose(memory.load(), Display::displayAreas());
+        display = Display::open(Target::Window, error, chosen);
+        // A window that opens fullscreen keeps the windowed place it was given, for leaving it.
+        if (display) memory.remember(chosen);
       }
     }
     if (!display && !options.headless) {

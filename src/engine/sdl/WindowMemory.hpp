@@ -8,8 +8,9 @@
 
 namespace ff::engine::sdl {
 
-// Where the window is: on which display (SDL's name and number of it), its position and size in
-// screen coordinates while not fullscreen, and whether it is fullscreen.
+// Where the window is: on which display (SDL's name and number of it), the position of its frame
+// and the size of its picture in screen coordinates while not fullscreen, and whether it is
+// fullscreen.
 struct WindowPlacement {
   std::string display;
   int displayIndex = 0;
