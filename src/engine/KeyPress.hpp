@@ -14,9 +14,10 @@ constexpr KeyMods operator|(KeyMods a, KeyMods b) {
   return static_cast<KeyMods>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 
-// One key pressed, with the modifiers held at the time.
+// One key pressed, with the modifiers held at the time. A plain Key converts: Key::Enter is Enter
+// pressed alone.
 struct KeyPress {
-  KeyPress(Key pressed, KeyMods held = KeyMods::None) : key(pressed), mods(held) {}  // NOLINT: a plain key reads as a press
+  KeyPress(Key pressed, KeyMods held = KeyMods::None) : key(pressed), mods(held) {}
   Key key;
   KeyMods mods;
   bool operator==(const KeyPress&) const = default;

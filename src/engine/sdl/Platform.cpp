@@ -29,9 +29,9 @@ namespace {
 using namespace sdl;
 using Clock = std::chrono::steady_clock;
 
-// After any event the loop keeps drawing a little while: an input method answers a key over a
+// After a key the loop keeps drawing a little while: an input method answers a key over a
 // connection of its own, which the loop does not watch.
-constexpr std::chrono::milliseconds kInputGrace{250};
+constexpr std::chrono::milliseconds kKeyGrace{250};
 // A focused field's caret shows and hides every this long.
 constexpr Uint64 kCaretBlinkMs = 500;
 // How often to look at a clip played once that is still sounding (its end stops its source).
@@ -122,7 +122,10 @@ struct Platform::State {
   void pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      lastEvent = Clock::now();
+      if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTEDITING ||
+          event.type == SDL_TEXTINPUT) {
+        lastKey = Clock::now();
+      }
       events.handle(event);
     }
     notePlacement();
@@ -220,8 +223,8 @@ struct Platform::State {
       if (!due || seconds < *due) due = seconds;
     };
     const auto now = Clock::now();
-    if (lastEvent && now - *lastEvent < kInputGrace) {
-      soonest(std::chrono::duration<double>(*lastEvent + kInputGrace - now).count());
+    if (lastKey && now - *lastKey < kKeyGrace) {
+      soonest(std::chrono::duration<double>(*lastKey + kKeyGrace - now).count());
     }
     if (windowed()) {
       if (const InputField* field = engine.input().focused(); field && field->gameObject().activeInHierarchy()) {
@@ -248,7 +251,7 @@ struct Platform::State {
   reactive::Lifetime lifetime;  // the subscription to the engine's key commands
   std::vector<FrameLoop::HookId> hooks;
   std::optional<IdleWait::SourceId> idleSource;
-  std::optional<Clock::time_point> lastEvent;
+  std::optional<Clock::time_point> lastKey;
   bool windowFailed = false;
 };
 
