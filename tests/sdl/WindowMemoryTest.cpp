@@ -94,17 +94,27 @@ SDL_Window* theWindow() {
   return nullptr;
 }
 
-// Runs frames until the window reports `x`, `y`, `w`, `h` (X answers a move or a resize a moment later).
-bool settle(Engine& engine, SDL_Window* window, int x, int y, int w, int h) {
+// Where the window is now, as SDL has it (right after opening: where it was asked to open).
+::testing::AssertionResult at(SDL_Window* window, int x, int y, int w, int h) {
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (wx == x && wy == y && ww == w && wh == h) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the window is at " << wx << "," << wy << " size " << ww << "x" << wh;
+}
+
+// Runs frames until the window reports `x`, `y`, `w`, `h` (X answers a move or a resize a moment
+// later); what it reports on a time-out.
+::testing::AssertionResult settle(Engine& engine, SDL_Window* window, int x, int y, int w, int h) {
+  int wx = 0, wy = 0, ww = 0, wh = 0;
   for (int i = 0; i < 400; ++i) {
-    int wx = 0, wy = 0, ww = 0, wh = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
     SDL_GetWindowSize(window, &ww, &wh);
-    if (wx == x && wy == y && ww == w && wh == h) return true;
+    if (wx == x && wy == y && ww == w && wh == h) return ::testing::AssertionSuccess();
     engine.runFrame();
     SDL_Delay(5);
   }
-  return false;
+  return ::testing::AssertionFailure() << "the window is at " << wx << "," << wy << " size " << ww << "x" << wh;
 }
 
 // The real window under the virtual X server: where it was left is where it opens next time,
@@ -128,7 +138,7 @@ TEST(WindowMemoryTest, TheWindowOpensWhereItWasLeft) {
     ASSERT_FALSE(areas.empty());
     primary = areas[0].name;
     const WindowPlacement centred = WindowMemory::choose(std::nullopt, areas);
-    ASSERT_TRUE(settle(engine, window, centred.x, centred.y, 1280, 720)) << "the first run: centred, default size";
+    EXPECT_TRUE(at(window, centred.x, centred.y, 1280, 720)) << "the first run: centred, default size";
     SDL_SetWindowPosition(window, 40, 30);
     SDL_SetWindowSize(window, 800, 450);
     ASSERT_TRUE(settle(engine, window, 40, 30, 800, 450));
@@ -137,7 +147,7 @@ TEST(WindowMemoryTest, TheWindowOpensWhereItWasLeft) {
   {
     Platform platform(engine, options);
     SDL_Window* window = theWindow();
-    ASSERT_TRUE(settle(engine, window, 40, 30, 800, 450)) << "the second run opens where the first one ended";
+    EXPECT_TRUE(at(window, 40, 30, 800, 450)) << "the second run opens where the first one ended";
     std::string error;
     ASSERT_TRUE(engine.pressKey("F11", error)) << error;
     engine.runFrame();
@@ -158,7 +168,7 @@ TEST(WindowMemoryTest, TheWindowOpensWhereItWasLeft) {
     Platform platform(engine, options);
     EXPECT_FALSE(platform.fullscreen());
     const WindowPlacement centred = WindowMemory::choose(std::nullopt, sdl::Display::displayAreas());
-    EXPECT_TRUE(settle(engine, theWindow(), centred.x, centred.y, 1280, 720));
+    EXPECT_TRUE(at(theWindow(), centred.x, centred.y, 1280, 720));
   }
 }
 

@@ -41,14 +41,18 @@ std::unique_ptr<Display> Display::open(Target target, std::string& error, const 
     const int y = placed ? placement.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int width = placed ? placement.width : WindowMemory::kDefaultWidth;
     const int height = placed ? placement.height : WindowMemory::kDefaultHeight;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    display->window_.reset(SDL_CreateWindow("farmfight", x, y, width, height, flags));
+    display->window_.reset(SDL_CreateWindow("farmfight", x, y, width, height,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!display->window_) {
       error = fmt::format("cannot open the window: {}", SDL_GetError());
       return nullptr;
     }
-    display->fullscreen_ = (SDL_GetWindowFlags(display->window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    // Made as a window first and then made fullscreen, as F11 does: the window keeps its windowed
+    // place for leaving fullscreen, and the flag says what really happened.
+    if (placement.fullscreen) {
+      display->fullscreen_ =
+          SDL_SetWindowFullscreen(display->window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
     display->eventDescriptor_ = connectionOf(display->window_.get());
     display->renderer_.reset(
         SDL_CreateRenderer(display->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
