@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -63,12 +64,16 @@ std::uint64_t runLoop(ff::engine::Engine& engine, Loop loop, double seconds) {
   const auto source = frames.idle().addSource("bench end", [end] {
     return std::optional<double>(std::chrono::duration<double>(end - Clock::now()).count());
   });
+  auto next = Clock::now();
   while (Clock::now() < end) {
     engine.runFrame();
     if (loop == Loop::Idle) {
       frames.waitForNextFrame();
     } else {
-      std::this_thread::sleep_until(Clock::now() + ff::engine::FrameLoop::kFramePeriod);
+      // The loop before the idle wait: a frame every sixtieth of a second, whatever happens.
+      next += ff::engine::FrameLoop::kFramePeriod;
+      next = std::max(next, Clock::now());
+      std::this_thread::sleep_until(next);
     }
   }
   frames.idle().removeSource(source);

@@ -33,18 +33,4 @@ std::optional<KeyCommand> KeyMap::commandFor(const KeyPress& press) {
   return std::nullopt;
 }
 
-std::string_view KeyMap::name(KeyCommand command) {
-  switch (command) {
-    case KeyCommand::ToggleFullscreen: return "toggle fullscreen";
-    case KeyCommand::SaveScreenshot: return "save screenshot";
-    case KeyCommand::ToggleMute: return "toggle mute";
-    case KeyCommand::FocusNext: return "focus next";
-    case KeyCommand::FocusPrevious: return "focus previous";
-    case KeyCommand::Submit: return "submit";
-    case KeyCommand::Back: return "back";
-    case KeyCommand::Erase: return "erase";
-  }
-  return "?";
-}
-
 }  // namespace ff::engine

@@ -3,7 +3,6 @@
 #include "engine/KeyPress.hpp"
 
 #include <optional>
-#include <string_view>
 
 namespace ff::engine {
 
@@ -24,7 +23,6 @@ enum class KeyCommand {
 class KeyMap {
  public:
   static std::optional<KeyCommand> commandFor(const KeyPress& press);
-  static std::string_view name(KeyCommand command);
 };
 
 }  // namespace ff::engine
