@@ -6,6 +6,7 @@
 #include "net/HttpTransport.hpp"
 #include "screens/CharacterCommonController.hpp"
 #include "screens/CombatController.hpp"
+#include "screens/ConnectionBadgeController.hpp"
 #include "screens/ExtendFriendController.hpp"
 #include "screens/FriendController.hpp"
 #include "screens/HomeController.hpp"
@@ -39,6 +40,7 @@
 #include "screens/panels/ZendrikWarriorDialogControllere.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/ConnectionStore.hpp"
 #include "stores/DefaultPlantStore.hpp"
 #include "stores/EnemyDefaultStore.hpp"
 #include "stores/FriendExtendStore.hpp"
@@ -160,6 +162,11 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   addHttpStore<RewardChestStore>(registry, container, "RewardChestStore");
   addHttpStore<GraftPartEggStore>(registry, container, "GraftPartEggStore");
   addHttpStore<TranferEggStore>(registry, container, "TranferEggStore");
+  addStore<ConnectionStore>(registry, "ConnectionStore", [&container] {
+    return std::make_unique<ConnectionStore>(container.get<HttpTransport>(), [&random = container.get<engine::Engine>().random()] {
+      return double(random.value());
+    });
+  });
 
   // Screens.
   add<LoginController>(registry, container, "LoginController");
@@ -179,6 +186,7 @@ void GameComponents::registerAll(engine::ComponentRegistry& registry, Container&
   add<CharacterCommonController>(registry, container, "CharacterCommonController");
   add<MonsterCommonController>(registry, container, "MonsterCommonController");
   add<LandController>(registry, container, "LandController");
+  add<ConnectionBadgeController>(registry, container, "ConnectionBadgeController");
 
   // Panels. The base alone stands for a panel whose own controller is not there yet.
   add<DialogController>(registry, container, "DialogController");

@@ -11,6 +11,7 @@
 #include "net/MqttTransportHandler.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/ConnectionStore.hpp"
 #include "stores/DefaultPlantStore.hpp"
 #include "stores/EnemyDefaultStore.hpp"
 #include "stores/FriendExtendStore.hpp"
@@ -143,6 +144,12 @@ void GameInstaller::InstallBindings() {
   bindStore<RewardChestStore>();       // 30
   bindStore<RewardDialogStore>();      // 31
   bindStore<GraftPartEggStore>();      // 32
+  bindStore<ConnectionStore>();        // 33
+
+  // The connection state follows how requests end and the push channel's link.
+  auto& connection = container_.get<ConnectionStore>();
+  http.onRequestEnded([&connection](HttpTransport::Reach reach) { connection.requestEnded(reach); });
+  push.onLinkChanged([&connection](MqttTransport::Link link) { connection.pushChanged(link); });
 
   // The push commands of the stores above, next to "logout".
   auto& wallets = container_.get<WalletStore>();

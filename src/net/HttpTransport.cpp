@@ -57,6 +57,8 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
   } unregister{currentRequests_, key};
 
   HttpRequest::Result result = co_await request;
+  // Any HTTP status is an answer; curl reports none when nothing came back.
+  if (requestEnded_) requestEnded_(result.failed && result.status == 0 ? Reach::Unreachable : Reach::Answered);
   if (result.tooLarge) {
     log::debugf("HttpTransport: the reply passed {} bytes and was not read", options_.maxReplyBytes);
     throw HttpTransportExcepton(HttpTransportExcepton::kTransportFailure,

@@ -40,6 +40,10 @@ class HttpTransport {
     std::size_t maxReplyBytes = HttpLimits::kMaxReplyBytes;
   };
 
+  // How a request ended: with an answer from the server (any HTTP status, an error envelope, an
+  // unreadable body) or with none (no connection, a time-out, the connection cut).
+  enum class Reach { Answered, Unreachable };
+
   explicit HttpTransport(Options options);
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;
@@ -72,6 +76,10 @@ class HttpTransport {
 
   const std::string& baseUrl() const { return options_.baseUrl; }
 
+  // Told on the main thread how every request that ends on the wire ended (not one whose action
+  // was destroyed first); one observer, set once by the composition root.
+  void onRequestEnded(std::function<void(Reach)> observer) { requestEnded_ = std::move(observer); }
+
  private:
   template <class T>
   async::Task<Ref<T>> call(HttpMethod method, std::string uri, std::optional<Parameters> parameters);
@@ -93,6 +101,7 @@ class HttpTransport {
   HttpRequestPool& pool_;
   std::map<std::uint64_t, HttpRequest*> currentRequests_;
   std::uint64_t nextKey_ = 1;
+  std::function<void(Reach)> requestEnded_;
 };
 
 template <class T>

@@ -226,6 +226,7 @@ void MqttTransport::scheduleRetry(const std::shared_ptr<Session>& session) {
     if (session != session_) return;
   }
   if (session->closing || session->connecting || session->client->is_connected()) return;
+  report(Link::Lost);
   auto wait = [](std::weak_ptr<Session> weak, double seconds, MqttTransport* transport) -> async::Task<void> {
     co_await async::delay(seconds);
     if (auto s = weak.lock()) transport->attempt(s);
@@ -239,6 +240,15 @@ void MqttTransport::handOver(std::function<void()> action) {
   options_.runOnMainThread([alive = std::weak_ptr<char>(alive_), action = std::move(action)] {
     if (!alive.expired()) action();
   });
+}
+
+void MqttTransport::report(Link link) {
+  if (linkChanged_) linkChanged_(link);
+}
+
+bool MqttTransport::isCurrent(const std::shared_ptr<Session>& session) const {
+  std::lock_guard lock(mutex_);
+  return session == session_;
 }
 
 void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
@@ -271,6 +281,7 @@ void MqttTransport::handleConnected(const std::shared_ptr<Session>& session) {
   try {
     handOver([this, session, connection] {
       if (session->closing) return;
+      report(Link::Connected);
       backoff_.reset();
       retryWait_.reset();
       startPingLoop(session, connection);
@@ -314,6 +325,7 @@ void MqttTransport::handleDisconnected(const std::shared_ptr<Session>& session, 
   try {
     handOver([this, session, dropped, connection = session->connection.load()] {
       if (pingLoop_ && pingSession_ == session.get() && pingConnection_ == connection) pingLoop_.reset();
+      if (!session->closing && isCurrent(session)) report(Link::Lost);
       if (dropped) attempt(session);
     });
   } catch (const std::exception& e) {
@@ -330,6 +342,7 @@ void MqttTransport::Disconnect() {
   pingLoop_.reset();
   retryWait_.reset();
   if (!session) return;
+  report(Link::Closed);
   // The sign-in is over: nothing connects this client again, and its token is forgotten.
   session->closing = true;
   session->options.reset();

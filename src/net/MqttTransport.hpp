@@ -52,6 +52,10 @@ class MqttTransport {
     std::function<double()> random;
   };
 
+  // The link of the current sign-in, as the main thread learns of it: connected; lost, or an
+  // attempt failed (it is tried again by itself); closed by Disconnect.
+  enum class Link { Connected, Lost, Closed };
+
   MqttTransport(Options options, MqttTransportHandler& handler);
   MqttTransport(const MqttTransport&) = delete;
   MqttTransport& operator=(const MqttTransport&) = delete;
@@ -67,6 +71,9 @@ class MqttTransport {
   void onApplicationResumed();
 
   bool isConnected() const;
+  // Told on the main thread of every change of the link; one observer, set once by the
+  // composition root.
+  void onLinkChanged(std::function<void(Link)> observer) { linkChanged_ = std::move(observer); }
   std::string Username() const;
   // Ends with the transport: for subscriptions that call it.
   reactive::Lifetime& lifetime() { return lifetime_; }
@@ -83,6 +90,9 @@ class MqttTransport {
   void attempt(const std::shared_ptr<Session>& session);
   // Any thread: runs `action` on the main thread, unless the transport has gone by then.
   void handOver(std::function<void()> action);
+  // Main thread: tells the observer.
+  void report(Link link);
+  bool isCurrent(const std::shared_ptr<Session>& session) const;
 
   Options options_;
   MqttTransportHandler& handler_;
@@ -104,6 +114,7 @@ class MqttTransport {
   std::unique_ptr<reactive::Lifetime> retryWait_;
   // Work handed to the main thread looks at this to find out whether the transport is still there.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
+  std::function<void(Link)> linkChanged_;
 };
 
 }  // namespace ff

@@ -11,6 +11,7 @@
 #include "net/MqttTransportHandler.hpp"
 #include "stores/BattleStore.hpp"
 #include "stores/CharacterMainStore.hpp"
+#include "stores/ConnectionStore.hpp"
 #include "stores/DefaultPlantStore.hpp"
 #include "stores/EnemyDefaultStore.hpp"
 #include "stores/FriendExtendStore.hpp"
@@ -102,7 +103,8 @@ TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {
       typeid(RankWarriorStore),      typeid(InventoryStore),        typeid(RankUserStore),
       typeid(LandStore),             typeid(WareHouseStore),        typeid(UpgradeLevelUserStore),
       typeid(SignOutStore),          typeid(PVEDialogStore),        typeid(LandDialogStore),
-      typeid(RewardChestStore),      typeid(RewardDialogStore),     typeid(GraftPartEggStore)};
+      typeid(RewardChestStore),      typeid(RewardDialogStore),     typeid(GraftPartEggStore),
+      typeid(ConnectionStore)};
   EXPECT_EQ(container_.order(), expected);
   EXPECT_EQ(container_.get<HttpTransport>().baseUrl(), settings_.BASE_URL);
   // The dispatcher and the store host are objects of the persistent scene, made once.

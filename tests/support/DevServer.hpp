@@ -120,12 +120,7 @@ class DevServer {
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = pattern;
     brokerPort_ = freePort();
-    broker_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", (dir_ / "broker").string(),
-                                 std::to_string(brokerPort_)},
-        dir_ / "broker.log", std::vector<std::string>{},
-        options_.keepErrors ? dir_ / "broker.err" : std::filesystem::path());
-    waitForPort(brokerPort_, *broker_, "mosquitto");
+    startBroker();
     apiPort_ = freePort();
     if (options_.recordRequests || options_.keepErrors) requestLog_ = dir_ / "server.err";
     startServer();
@@ -164,6 +159,14 @@ class DevServer {
     startServer();
   }
 
+  // SIGKILL to the broker, and the broker again on the same port and state (the player logins the
+  // server made are kept).
+  void killBroker() { broker_->kill(); }
+  void restartBroker() {
+    broker_.reset();
+    startBroker();
+  }
+
   // With recordRequests: every API request the server has answered so far, as "METHOD target"
   // ("POST /api/user-plot/forest"), in the order it answered them; a refused one ends in
   // " refused with CODE: reason".
@@ -181,6 +184,15 @@ class DevServer {
   }
 
  private:
+  void startBroker() {
+    broker_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", (dir_ / "broker").string(),
+                                 std::to_string(brokerPort_)},
+        dir_ / "broker.log", std::vector<std::string>{},
+        options_.keepErrors ? dir_ / "broker.err" : std::filesystem::path());
+    waitForPort(brokerPort_, *broker_, "mosquitto");
+  }
+
   void startServer() {
     // The client sends its start-up requests (about twenty) at once, each on a connection of its
     // own: enough workers to answer them all together with the test's own calls.
