@@ -77,6 +77,35 @@ TEST_F(DesktopKeysTest, EscapeClosesTheFrontmostPanelOfTheHomeScreenAsItsBackdro
   EXPECT_EQ(run("scene"), R"({"ok":true,"scene":"HomeScene","index":2})");
 }
 
+// A confirmation opened on top of the shop's or the inventory's purchase panel: Escape closes the
+// frontmost panel first, through its flag as a tap on its backdrop does, and the panel below last.
+TEST_F(DesktopKeysTest, EscapeClosesNestedConfirmationPanelsOneAtATimeFromTheFront) {
+  ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
+  HomeDialogStore& dialogs = store<HomeDialogStore>();
+  const std::vector<std::pair<std::string, void (HomeDialogStore::*)()>> panels = {
+      {"ShopDialog", &HomeDialogStore::ShowShop}, {"InventoryDialog", &HomeDialogStore::ShowInventory}};
+  for (const auto& [panel, show] : panels) {
+    SCOPED_TRACE(panel);
+    (dialogs.*show)();
+    run("frames 1");
+    dialogs.ShowPurchaseShop();
+    dialogs.ShowConfirmPurchaseShop();
+    run("frames 1");
+    ASSERT_TRUE(visible(panel + "/confirmPurchaseShop"));
+    ASSERT_TRUE(visible(panel + "/purchaseShop"));
+    ASSERT_EQ(run("key Escape"), kOk);
+    EXPECT_FALSE(dialogs.State().IsShowConfirmPurchaseShopDialog.get());
+    EXPECT_FALSE(visible(panel + "/confirmPurchaseShop"));
+    EXPECT_TRUE(visible(panel + "/purchaseShop"));
+    ASSERT_EQ(run("key Escape"), kOk);
+    EXPECT_FALSE(dialogs.State().IsShowPurchaseShopDialog.get());
+    EXPECT_FALSE(visible(panel + "/purchaseShop"));
+    EXPECT_TRUE(visible(panel));
+    ASSERT_EQ(run("key Escape"), kOk);
+    EXPECT_FALSE(visible(panel));
+  }
+}
+
 constexpr const char* kRefused = R"({"success":0,"code":401,"message":"Wrong user name or password","data":null})";
 
 // The client program, headless, through the driver.

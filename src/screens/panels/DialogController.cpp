@@ -77,6 +77,13 @@ void DialogController::onEnable() {
 
 void DialogController::onDestroy() { clicks_.clear(); }
 
+void DialogController::closeOnBack(engine::GameObject& subPanel, std::string_view backdrop) {
+  engine::GameObject& target = subPanel.require(backdrop, backdrop);
+  if (scene().hasEngine()) {
+    scene().engine().input().keyTargets().bind(engine::KeyCommand::Back, subPanel, target, lifetime());
+  }
+}
+
 void DialogController::onPointerClick(const engine::PointerEvent&) {
   // Only the panel's own picture delivers taps here; its body ("…_BG") takes the taps on itself.
   if (gameObject().getComponent<engine::Image>() != nullptr) CloseDialog();

@@ -65,6 +65,9 @@ class DialogController : public engine::Behaviour {
  protected:
   void onEnable() override;
   void onDestroy() override;
+  // A panel opened on top of this one (a confirmation): while it shows, Escape taps its
+  // backdrop, the child of `subPanel` called `backdrop`, as a tap beside its body does.
+  void closeOnBack(engine::GameObject& subPanel, std::string_view backdrop);
 
   HomeDialogStore* homeDialogStore_ = nullptr;
   PVEDialogStore* pveDialogStore_ = nullptr;

@@ -195,6 +195,9 @@ void InventoryDialogController::setUp() {
               [this] { homeDialogStore_->HidePurchaseShop(); });
   clicks_.add(screens::requireChild<engine::Button>(panel, "Comfirm_Puchasing_Shop", "Comfirm_Puchasing_Shop"),
               [this] { homeDialogStore_->HideConfirmPurchaseShop(); });
+  // Escape closes the frontmost of the two first, as a tap beside its body does.
+  closeOnBack(*purchaseShop_, "Puchasing_Shop");
+  closeOnBack(*confirmPurchaseShop_, "Comfirm_Puchasing_Shop");
   // A way out of the detail panel without closing the inventory, when the layout offers one.
   if (engine::GameObject* closeDetail = detailWidgets_.gameDetail->find("Close_Detail")) {
     clicks_.add(screens::requireComponent<engine::Button>(*closeDetail, "Close_Detail"), [this] { detail_.hide(); });

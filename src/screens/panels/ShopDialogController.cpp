@@ -155,6 +155,9 @@ void ShopDialogController::setUp() {
               [this] { homeDialogStore_->HidePurchaseShop(); });
   clicks_.add(screens::requireChild<engine::Button>(panel, "Comfirm_Puchasing_Shop", "Comfirm_Puchasing_Shop"),
               [this] { homeDialogStore_->HideConfirmPurchaseShop(); });
+  // Escape closes the frontmost of the two first, as a tap beside its body does.
+  closeOnBack(*purchaseShop_, "Puchasing_Shop");
+  closeOnBack(*confirmPurchaseShop_, "Comfirm_Puchasing_Shop");
 
   createReactions();
 }
