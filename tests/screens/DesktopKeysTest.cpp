@@ -2,6 +2,7 @@
 #include "ScreenFixture.hpp"
 #include "engine/InputField.hpp"
 #include "engine/sdl/Platform.hpp"
+#include "net/HttpTransport.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "support/LoopbackServer.hpp"
@@ -84,10 +85,16 @@ TEST_F(DesktopKeysTest, EscapeClosesNestedConfirmationPanelsOneAtATimeFromTheFro
   HomeDialogStore& dialogs = store<HomeDialogStore>();
   const std::vector<std::pair<std::string, void (HomeDialogStore::*)()>> panels = {
       {"ShopDialog", &HomeDialogStore::ShowShop}, {"InventoryDialog", &HomeDialogStore::ShowInventory}};
+  // Empty lists, so neither panel shows an error dialog of its own in front.
+  const std::string empty = R"({"total":0,"page":"1","pageSize":"200","data":[]})";
+  route("shop/search", empty);
+  route("storage", empty);
   for (const auto& [panel, show] : panels) {
     SCOPED_TRACE(panel);
     (dialogs.*show)();
+    ASSERT_TRUE(frameUntil([&] { return container_.get<HttpTransport>().currentRequests().empty(); }));
     run("frames 1");
+    ASSERT_FALSE(visible(panel + "/dialogError"));
     dialogs.ShowPurchaseShop();
     dialogs.ShowConfirmPurchaseShop();
     run("frames 1");
