@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -48,6 +50,22 @@ TEST(AssetsTest, EveryNamedSpriteAndSoundExists) {
                                                     : resources.spriteFile(path).has_value();
     EXPECT_TRUE(found) << path;
   }
+}
+
+// The client's SVG reader draws shapes, paths and gradients but no text: a mark written as <text>
+// would leave its icon blank, so every picture draws its marks as shapes.
+TEST(AssetsTest, NoPictureDrawsText) {
+  const std::filesystem::path sprites = std::string(FF_SOURCE_DIR) + "/assets/Sprites";
+  int read = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sprites)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    ++read;
+    EXPECT_EQ(text.str().find("<text"), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace
