@@ -12,10 +12,23 @@ namespace ff {
 WarriorStore::WarriorStore(HttpTransport& http) : http_(http) {}
 
 void WarriorStore::getWarrior(bool showLoading) {
+  const std::uint64_t sentAfter = localRenames_;
   action::start(action::on(state_), {.showLoading = showLoading},
                 [this] { return http_.Get<std::vector<Ref<WarriorModel>>>("character/user"); },
-                [this](const Ref<std::vector<Ref<WarriorModel>>>& warriors) { state_.ListWarrior = warriors; },
+                [this, sentAfter](const Ref<std::vector<Ref<WarriorModel>>>& warriors) {
+                  keepRenamesSince(sentAfter, warriors);
+                  state_.ListWarrior = warriors;
+                },
                 "WarriorStore.getWarrior");
+}
+
+void WarriorStore::keepRenamesSince(std::uint64_t sentAfter, const Ref<std::vector<Ref<WarriorModel>>>& warriors) const {
+  if (!warriors) return;
+  for (const Ref<WarriorModel>& warrior : *warriors) {
+    if (!warrior) continue;
+    const auto renamed = localNames_.find(warrior->uniqueNumber);
+    if (renamed != localNames_.end() && renamed->second.at > sentAfter) warrior->heroName = renamed->second.heroName;
+  }
 }
 
 void WarriorStore::getWarriorDetail(std::string uniqueNumber, bool showLoading) {
@@ -82,6 +95,7 @@ void WarriorStore::forgetRecharge() { rechargeWarriorState_.RechargeWarrior = nu
 void WarriorStore::clearEquipFailureText() { equipItemWarriorState_.Message = ""; }
 
 std::optional<std::size_t> WarriorStore::renameInList(const std::string& uniqueNumber, const std::string& heroName) {
+  localNames_[uniqueNumber] = LocalName{.at = ++localRenames_, .heroName = heroName};
   const Ref<std::vector<Ref<WarriorModel>>>& list = state_.ListWarrior.peek();
   if (!list) return std::nullopt;
   for (std::size_t i = 0; i < list->size(); ++i) {

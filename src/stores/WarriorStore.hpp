@@ -5,6 +5,8 @@
 #include "reactive/State.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +67,9 @@ class WarriorStore {
   void clearEquipFailureText();
   // Gives the first warrior of the roster with `uniqueNumber` the name `heroName`, in place: a
   // rename changes nothing else, so the roster is not read again and no list is rebuilt. The
-  // warrior's position in the roster, or nothing when the roster has no such warrior.
+  // warrior's position in the roster, or nothing when the roster has no such warrior. A roster
+  // asked for before this rename and answered after it keeps the new name (the server may have
+  // read the roster before it renamed).
   std::optional<std::size_t> renameInList(const std::string& uniqueNumber, const std::string& heroName);
   // The out-of-energy dialog's: a recharge's failure text once shown, and the recharged warrior
   // once it has been taken into the main warrior (so it is taken once).
@@ -80,7 +84,18 @@ class WarriorStore {
   const ff::EquipItemWarriorState& EquipItemWarriorState = equipItemWarriorState_;
 
  private:
+  // Lays over a roster the renames made here after it was asked for (`sentAfter` renames in).
+  void keepRenamesSince(std::uint64_t sentAfter, const Ref<std::vector<Ref<WarriorModel>>>& warriors) const;
+
   HttpTransport& http_;
+  // The renames made here, counted, and each warrior's latest with its count: one entry per
+  // warrior renamed, so the table stays as small as the roster.
+  struct LocalName {
+    std::uint64_t at = 0;
+    std::string heroName;
+  };
+  std::uint64_t localRenames_ = 0;
+  std::map<std::string, LocalName> localNames_;
   reactive::Lifetime lifetime_;
   WarriorState state_{lifetime_};
   ff::WarriorDetailState warriorDetailState_{lifetime_};

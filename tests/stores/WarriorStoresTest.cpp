@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <future>
+#include <mutex>
+
 namespace ff {
 namespace {
 
@@ -129,6 +133,59 @@ TEST_F(WarriorStoresTest, TheMainWarriorIsReplacedByANewRecordNeverEdited) {
   EXPECT_EQ(main.State.Warrior.peek()->heroName, "Rowan");
   EXPECT_EQ(first->heroName, "Ash");
   EXPECT_EQ(runs, 3);
+}
+
+// A roster read by the server before a rename made here and answered after it keeps the new name;
+// a roster asked for after the rename shows what the server holds, whatever was renamed here.
+TEST_F(WarriorStoresTest, ARosterAnsweredAfterARenameKeepsTheNewName) {
+  std::mutex mutex;
+  std::string serverName = "Moss";
+  std::promise<void> released;
+  std::shared_future<void> release = released.get_future().share();
+  std::atomic<int> rosterReads = 0;
+  server.answer([&](const httplib::Request&, httplib::Response& response) {
+    std::string name;
+    {
+      std::lock_guard lock(mutex);
+      name = serverName;
+    }
+    // The second read is held: the server has read the roster, its answer is still on the way.
+    if (++rosterReads == 2) release.wait();
+    response.set_content(fmt::format(R"({{"success":1,"data":[{{"id":1,"uniqueNumber":"E-1","heroName":"Ember"}},)"
+                                      R"({{"id":7,"uniqueNumber":"W-7","heroName":"{}"}}]}})",
+                                      name),
+                         "application/json");
+  });
+  auto names = [&] {
+    std::string out;
+    for (const auto& w : *warriors.State.ListWarrior.peek()) out += w->heroName + " ";
+    return out;
+  };
+
+  warriors.getWarrior(false);
+  finish();
+  ASSERT_EQ(names(), "Ember Moss ");
+
+  warriors.getWarrior(false);
+  ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return rosterReads == 2; }));
+  {
+    std::lock_guard lock(mutex);
+    serverName = "Thorn";
+  }
+  ASSERT_EQ(warriors.renameInList("W-7", "Thorn"), 1u);
+  released.set_value();
+  finish();
+  EXPECT_EQ(warriors.State.Success.peek(), true);
+  EXPECT_EQ(names(), "Ember Thorn ");
+
+  // Renamed since on another device: a roster asked for now shows the server's name.
+  {
+    std::lock_guard lock(mutex);
+    serverName = "Rowan";
+  }
+  warriors.getWarrior(false);
+  finish();
+  EXPECT_EQ(names(), "Ember Rowan ");
 }
 
 }  // namespace
