@@ -19,11 +19,13 @@ HttpTransport::~HttpTransport() = default;
 void HttpTransport::poll() { pool_.poll(); }
 
 async::Task<std::string> HttpTransport::GetRaw(std::string uri) {
-  return send(HttpMethod::Get, std::move(uri), std::nullopt, Headers::AuthorizationOnly);
+  Answer answer = co_await send(HttpMethod::Get, std::move(uri), std::nullopt, Headers::AuthorizationOnly);
+  currentRequests_.erase(answer.key);
+  co_return std::move(answer.body);
 }
 
-async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
-                                             const std::optional<Parameters>& parameters, Headers headers) {
+async::Task<HttpTransport::Answer> HttpTransport::send(HttpMethod method, std::string uri,
+                                                       const std::optional<Parameters>& parameters, Headers headers) {
   std::string url = options_.baseUrl + uri;
   std::string body;
   try {
@@ -43,20 +45,28 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
     headerLines.push_back("Authorization: Bearer " + token.value_or(""));
   }
 
+  const std::uint64_t key = nextKey_++;
+  currentRequests_.emplace(key, SentRequest{method, url});
   HttpRequest request(pool_, method, std::move(url), std::move(headerLines), std::move(body),
                       HttpLimits{.connectTimeout = options_.connectTimeout,
                                  .requestTimeout = options_.requestTimeout,
                                  .maxBodyBytes = options_.maxReplyBytes});
-  const std::uint64_t key = nextKey_++;
-  currentRequests_.emplace(key, &request);
-  // The entry goes whatever way the request ends, also when the awaiting action is destroyed.
-  struct Unregister {
-    std::map<std::uint64_t, HttpRequest*>& map;
+  // Counted while it waits; dropped unanswered (its awaiting action destroyed), it leaves no entry.
+  struct Waiting {
+    HttpTransport& transport;
     std::uint64_t key;
-    ~Unregister() { map.erase(key); }
-  } unregister{currentRequests_, key};
+    bool answered = false;
+    Waiting(HttpTransport& t, std::uint64_t k) : transport(t), key(k) { ++transport.inFlight_; }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    ~Waiting() {
+      --transport.inFlight_;
+      if (!answered) transport.currentRequests_.erase(key);
+    }
+  } waiting{*this, key};
 
   HttpRequest::Result result = co_await request;
+  waiting.answered = true;
   // Any HTTP status is an answer; curl reports none when nothing came back.
   if (requestEnded_) requestEnded_(result.failed && result.status == 0 ? Reach::Unreachable : Reach::Answered);
   if (result.tooLarge) {
@@ -68,7 +78,7 @@ async::Task<std::string> HttpTransport::send(HttpMethod method, std::string uri,
     log::debugf("HttpTransport: {} ({})", result.error, result.status);
     throw HttpTransportExcepton(HttpTransportExcepton::kConnectError, "Connect Error");
   }
-  co_return std::move(result.body);
+  co_return Answer{key, std::move(result.body)};
 }
 
 void HttpTransport::rethrowAsTransportError(std::exception_ptr error) {

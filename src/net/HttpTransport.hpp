@@ -70,9 +70,17 @@ class HttpTransport {
   // and resumes the actions whose replies are complete.
   void poll();
 
-  // Requests sent and not yet ended, by key. An entry leaves the map when its request ends, in
-  // whatever way.
-  const std::map<std::uint64_t, HttpRequest*>& currentRequests() const { return currentRequests_; }
+  // A request of the map below: what was sent, and where.
+  struct SentRequest {
+    HttpMethod method;
+    std::string url;
+  };
+  // Requests sent and not answered successfully, by key: an entry is made as its request is sent
+  // and leaves when the call gives back its result, so a call that failed stays listed. A request
+  // dropped unanswered, with the action that awaited it, leaves no entry either.
+  const std::map<std::uint64_t, SentRequest>& currentRequests() const { return currentRequests_; }
+  // Requests sent and not yet answered, however they will end.
+  std::size_t requestsInFlight() const { return inFlight_; }
 
   const std::string& baseUrl() const { return options_.baseUrl; }
 
@@ -88,9 +96,15 @@ class HttpTransport {
   // stored), or only the Authorization header, always.
   enum class Headers { Json, AuthorizationOnly };
 
-  // Sends one request and gives back its body; throws HttpTransportExcepton 1000 on failure.
-  async::Task<std::string> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters,
-                                Headers headers);
+  // One answered request: its key in currentRequests_ and the reply body.
+  struct Answer {
+    std::uint64_t key;
+    std::string body;
+  };
+  // Sends one request and gives back its body; throws HttpTransportExcepton 1000 on failure. The
+  // request's entry stays in currentRequests_ until the caller has read the answer as a success.
+  async::Task<Answer> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters,
+                           Headers headers);
 
   [[noreturn]] static void rethrowAsTransportError(std::exception_ptr error);
   static void logBody(const std::string& body);
@@ -99,19 +113,21 @@ class HttpTransport {
   Options options_;
   std::unique_ptr<HttpRequestPool> ownPool_;  // only without a shared pool
   HttpRequestPool& pool_;
-  std::map<std::uint64_t, HttpRequest*> currentRequests_;
+  std::map<std::uint64_t, SentRequest> currentRequests_;
   std::uint64_t nextKey_ = 1;
   std::function<void(Reach)> requestEnded_;
+  std::size_t inFlight_ = 0;
 };
 
 template <class T>
 async::Task<Ref<T>> HttpTransport::call(HttpMethod method, std::string uri, std::optional<Parameters> parameters) {
-  std::string body = co_await send(method, std::move(uri), parameters, Headers::Json);
+  Answer answer = co_await send(method, std::move(uri), parameters, Headers::Json);
   try {
-    logBody(body);
-    if (isJsonNull(body)) throw std::runtime_error("the reply holds no envelope");
-    auto envelope = json::decode<HttpTransportResponse<T>>(body);
+    logBody(answer.body);
+    if (isJsonNull(answer.body)) throw std::runtime_error("the reply holds no envelope");
+    auto envelope = json::decode<HttpTransportResponse<T>>(answer.body);
     if (envelope.Success != 1) throw HttpTransportExcepton(envelope.Code, envelope.Message);
+    currentRequests_.erase(answer.key);
     co_return std::move(envelope.Data);
   } catch (const HttpTransportExcepton&) {
     throw;

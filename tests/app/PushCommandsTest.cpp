@@ -49,7 +49,7 @@ class PushCommandsTest : public ::testing::Test {
     const auto before = server_.requests().size();
     send(method);
     auto& http = container_.get<HttpTransport>();
-    test::pollUntil([&] { engine_->runFrame(); }, [&] { return http.currentRequests().empty(); }, 5);
+    test::pollUntil([&] { engine_->runFrame(); }, [&] { return http.requestsInFlight() == 0; }, 5);
     const auto requests = server_.requests();
     std::string out;
     for (std::size_t i = before; i < requests.size(); ++i) {

@@ -264,15 +264,36 @@ TEST_F(HttpTransportTest, FailuresBecomeCode1000Or1100) {
   EXPECT_EQ(nullValue.second->Code, 1100);
 }
 
-TEST_F(HttpTransportTest, EveryEndedRequestLeavesTheRequestsInFlight) {
+// A request stays listed from its sending until its call gives back a result: a success takes it
+// off the list, a failed call (refused, unreadable, unreachable) leaves it there, and a call whose
+// awaiting action is dropped while it waits is taken off the wire and off the list.
+TEST_F(HttpTransportTest, OnlyASuccessfulCallLeavesTheRequestsInFlight) {
   auto http = transport();
-  server.answerJson(R"({"success":0,"code":400})");
-  finish(http, http.Get<Probe>("x"));
-  server.answerJson("broken");
-  finish(http, http.Get<Probe>("x"));
+  server.answerJson(R"({"success":1,"data":null})");
+  auto ok = http.Get<Probe>("ok");
+  EXPECT_EQ(http.currentRequests().size(), 1u);
+  EXPECT_EQ(http.requestsInFlight(), 1u);
+  finish(http, std::move(ok));
   EXPECT_TRUE(http.currentRequests().empty());
 
-  // A call whose awaiting action is dropped while it waits is taken off the wire too.
+  server.answerJson(R"({"success":0,"code":400})");
+  finish(http, http.Get<Probe>("refused"));
+  server.answerJson("broken");
+  finish(http, http.Post<Probe>("unreadable"));
+  HttpTransport unreachable({.baseUrl = test::refusedBaseUrl(), .accessToken = nullptr});
+  finish(unreachable, unreachable.Put<Probe>("unreachable"));
+  EXPECT_EQ(http.requestsInFlight(), 0u);
+  ASSERT_EQ(http.currentRequests().size(), 2u);
+  EXPECT_EQ(http.currentRequests().begin()->second.url, server.baseUrl() + "refused");
+  EXPECT_EQ(http.currentRequests().rbegin()->second.method, HttpMethod::Post);
+  ASSERT_EQ(unreachable.currentRequests().size(), 1u);
+  EXPECT_EQ(unreachable.currentRequests().begin()->second.url, test::refusedBaseUrl() + "unreachable");
+  EXPECT_EQ(unreachable.requestsInFlight(), 0u);
+
+  // A call failed before it was sent (a value that cannot be written) was never a request.
+  finish(http, http.Get<Probe>("x", Parameters{{"id", ParameterValue{}}}));
+  EXPECT_EQ(http.currentRequests().size(), 2u);
+
   server.answer([](const httplib::Request&, httplib::Response& response) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     response.set_content(R"({"success":1,"data":null})", "application/json");
@@ -280,9 +301,11 @@ TEST_F(HttpTransportTest, EveryEndedRequestLeavesTheRequestsInFlight) {
   {
     auto task = http.Get<Probe>("slow");
     http.poll();
-    EXPECT_EQ(http.currentRequests().size(), 1u);
+    EXPECT_EQ(http.currentRequests().size(), 3u);
+    EXPECT_EQ(http.requestsInFlight(), 1u);
   }
-  EXPECT_TRUE(http.currentRequests().empty());
+  EXPECT_EQ(http.currentRequests().size(), 2u);
+  EXPECT_EQ(http.requestsInFlight(), 0u);
   http.poll();
 }
 
@@ -310,7 +333,8 @@ TEST_F(HttpTransportTest, GetRawChecksOnlyTheStatusAndSendsOnlyTheAuthorizationH
   } catch (const HttpTransportExcepton& error) {
     EXPECT_EQ(error.Code, 1000);
   }
-  EXPECT_TRUE(http.currentRequests().empty());
+  EXPECT_EQ(http.currentRequests().size(), 1u);
+  EXPECT_EQ(http.requestsInFlight(), 0u);
 }
 
 TEST_F(HttpTransportTest, ARequestNobodyAnswersFailsInTimeAsAFailedRequest) {
@@ -342,7 +366,8 @@ TEST_F(HttpTransportTest, ARequestNobodyAnswersFailsInTimeAsAFailedRequest) {
       EXPECT_STREQ(error.what(), "Connect Error") << c.name;
       EXPECT_EQ(error.Message, HttpTransportExcepton::translate(1000)) << c.name;
     }
-    EXPECT_TRUE(http.currentRequests().empty()) << c.name;
+    EXPECT_EQ(http.currentRequests().size(), 1u) << c.name;
+    EXPECT_EQ(http.requestsInFlight(), 0u) << c.name;
   }
 }
 
@@ -376,7 +401,7 @@ TEST_F(HttpTransportTest, AReplyPastTheLimitIsRefusedAsUnreadableWhileItArrives)
     ASSERT_TRUE(error) << declared;
     EXPECT_EQ(error->Code, 1100) << declared;
     EXPECT_EQ(error->Message, HttpTransportExcepton::translate(1100)) << declared;
-    EXPECT_TRUE(http.currentRequests().empty());
+    EXPECT_EQ(http.currentRequests().size(), 1u) << declared;
     // Reading stopped at the limit: the server could not send the rest (what it sent past the limit
     // sat in the socket buffers).
     EXPECT_LT(sent->load(), 64u * 1024 * 1024) << declared;

@@ -51,7 +51,7 @@ class FriendPanelsTest : public ScreenFixture {
   // Runs frames until no request is left and the reactions have run on what came back.
   void settle() {
     auto& http = container_.get<HttpTransport>();
-    ASSERT_TRUE(frameUntil([&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(frameUntil([&] { return http.requestsInFlight() == 0; }));
     run("frames 2");
   }
   // Every friend list empty, the answers plain successes.

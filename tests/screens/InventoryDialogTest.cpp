@@ -79,7 +79,7 @@ class InventoryDialogTest : public ScreenFixture {
   bool idle() {
     const std::size_t before = server_.requests().size();
     run("frames 3");
-    return store<HttpTransport>().currentRequests().empty() && server_.requests().size() == before &&
+    return store<HttpTransport>().requestsInFlight() == 0 && server_.requests().size() == before &&
            !visible(path("loading"));
   }
   static std::string path(const std::string& rest) { return std::string(kPanel) + "/" + rest; }

@@ -70,7 +70,7 @@ TEST_F(LoadingScreenTest, StartsEveryRequestAndStoresTheWalletAndProfile) {
   engine::Preferences& prefs = engine_->prefs();
   ASSERT_TRUE(frameUntil([&] {
     return prefs.has(Config::WALLET_BALANCE) && prefs.has(Config::PROFILE_NUMBER_CHARACTER) &&
-           store<HttpTransport>().currentRequests().empty();
+           store<HttpTransport>().requestsInFlight() == 0;
   }));
   EXPECT_EQ(prefs.getFloat(Config::WALLET_BALANCE), 1234.5f);
   EXPECT_EQ(prefs.getInt(Config::WALLET_TOTAL_VEXO), 12);
@@ -195,7 +195,7 @@ TEST_F(LoadingScreenOrderTest, StartsEveryFirstRequestInOrderWithoutWaitingForAn
   route("plant/get-default", R"({"id":2,"plantName":"Rice"})");
   ASSERT_TRUE(engine_->scenes().loadNow("LoadingScene"));
   // Every request is on its way before any frame has run, so none waited for a reply.
-  EXPECT_EQ(store<HttpTransport>().currentRequests().size(), expected.size());
+  EXPECT_EQ(store<HttpTransport>().requestsInFlight(), expected.size());
   EXPECT_TRUE(server_.requests().empty());
   EXPECT_TRUE(store<LandStore>().State.Loading.get());
   EXPECT_FALSE(store<LandStore>().LandWeatherState.Loading.get());
@@ -205,7 +205,7 @@ TEST_F(LoadingScreenOrderTest, StartsEveryFirstRequestInOrderWithoutWaitingForAn
   ASSERT_NE(store<InventoryStore>().CurrentFilterAndSortInventory, nullptr);
   EXPECT_EQ(store<InventoryStore>().CurrentFilterAndSortInventory->sort, "Price Low to High");
 
-  ASSERT_TRUE(frameUntil([&] { return store<HttpTransport>().currentRequests().empty(); }));
+  ASSERT_TRUE(frameUntil([&] { return store<HttpTransport>().requestsInFlight() == 0; }));
   std::vector<std::string> seen;
   for (const auto& r : server_.requests()) seen.push_back(r.method + " " + r.target);
   EXPECT_EQ(seen, expected);

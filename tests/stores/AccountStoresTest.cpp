@@ -74,7 +74,7 @@ TEST_F(AccountStoresTest, RepeatedUpgradesNotifyOnlyThroughTheNewProfile) {
   server.answerJson(R"({"success":1,"data":{"id":1}})");
   for (int i = 0; i < 2; ++i) {
     upgradeUse.upgradeUser();
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
     reactive::flush();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"empty", "true profile", "true profile"}));

@@ -17,7 +17,7 @@ using test::StartOutcome;
 
 struct BattleStoresTest : test::StoreActionFixture {
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
 
   engine::Preferences preferences;

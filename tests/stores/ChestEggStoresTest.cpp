@@ -16,7 +16,7 @@ using test::withCode;
 
 struct ChestEggStoresTest : test::StoreActionFixture {
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
 
   RewardChestStore chests{http};

@@ -38,7 +38,7 @@ struct ConnectionStoreTest : ::testing::Test {
   void run(double seconds) {
     for (double t = 0; t < seconds; t += 0.25) {
       async::Executor::main().advance(0.25);
-      ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+      ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
     }
   }
 };

@@ -20,7 +20,7 @@ std::string plotDigest(const LandModel& l) { return fmt::format("{} {} {}", l.id
 
 struct FarmStoresTest : test::StoreActionFixture {
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
 
   engine::Preferences preferences;

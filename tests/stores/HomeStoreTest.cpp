@@ -45,7 +45,7 @@ struct HomeStoreTest : ::testing::Test {
       ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return server.requests().size() > requestsBefore; }));
     }
     ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return !home.State.Loading.peek(); }));
-    EXPECT_TRUE(http.currentRequests().empty());
+    EXPECT_EQ(http.requestsInFlight(), 0u);
   }
 
   test::LoopbackServer server;

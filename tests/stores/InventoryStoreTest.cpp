@@ -11,7 +11,7 @@ using test::probe;
 
 struct InventoryStoreTest : test::StoreActionFixture {
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
   std::string queryOf(FilterAndSortInventory filter) {
     inventory.getInventory(std::make_shared<FilterAndSortInventory>(std::move(filter)), true);

@@ -172,7 +172,7 @@ TEST_F(LoginStoreTest, AServerThatNeverAnswersEndsTheSignInAsANetworkFailure) {
   login(bounded, waiting);
   EXPECT_EQ(waiting.State.Success.peek(), false);
   EXPECT_EQ(waiting.State.Message.peek(), "Connect Error");
-  EXPECT_TRUE(bounded.currentRequests().empty());
+  EXPECT_EQ(bounded.requestsInFlight(), 0u);
   EXPECT_EQ(preferences.getString(Config::ACCES_TOKEN_PREF), "old-token");
 }
 

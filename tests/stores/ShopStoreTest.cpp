@@ -29,7 +29,7 @@ test::StateProbe favourite(const State& state, const reactive::Observable<std::o
 
 struct ShopStoreTest : test::StoreActionFixture {
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
   // The query getShop sends for this record.
   std::string queryOf(FilterAndSortShop filter) {

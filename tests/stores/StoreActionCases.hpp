@@ -152,7 +152,7 @@ class StoreActionFixture : public ::testing::Test {
   void succeedOnce(const ActionCase& c, const std::function<void()>& answer) {
     server.answerJson(R"({"success":1,"code":0,"message":"","data":)" + c.data + "}");
     c.start();
-    ASSERT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); })) << c.name;
+    ASSERT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; })) << c.name;
     ASSERT_EQ(show(c.state.success()), "true") << c.name;
     answer();
   }
@@ -180,7 +180,7 @@ class StoreActionFixture : public ::testing::Test {
     if (c.phaseLabel) {
       EXPECT_EQ(c.state.stateName(), "LOADING") << c.name << " / " << scenario;
     }
-    EXPECT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); })) << c.name;
+    EXPECT_TRUE(pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; })) << c.name;
     EXPECT_EQ(server.requests().size(), before + 1) << c.name << " / " << scenario;
     EXPECT_FALSE(c.state.loading()) << c.name << " / " << scenario;
     if (c.phaseLabel) {

@@ -24,7 +24,7 @@ constexpr const char* kWarrior = R"({"id":7,"uniqueNumber":"W-7","heroName":"Ash
 struct WarriorStoresTest : test::StoreActionFixture {
   // Runs one action to its end.
   void finish() {
-    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.currentRequests().empty(); }));
+    ASSERT_TRUE(test::pollUntil([&] { http.poll(); }, [&] { return http.requestsInFlight() == 0; }));
   }
 
   WarriorStore warriors{http};
