@@ -209,6 +209,25 @@ TEST_F(HomeScreenTest, TheChangeNameBackdropClosesItButItsBodyDoesNot) {
   EXPECT_FALSE(visible("dialogChangeNameCharacter"));
 }
 
+// The field takes the main warrior's name while the dialog is closed; while it is open, the name the
+// player is typing stays, whatever warrior record is read again meanwhile.
+TEST_F(HomeScreenTest, AWarriorReadAgainWhileTheNameIsTypedKeepsTheTypedName) {
+  auto field = [&] { return object("dialogChangeNameCharacter/InputFieldCharacter").getComponent<engine::InputField>()->text(); };
+  setMain(warrior("Dion"));
+  run("tap buttonChangeNameCharacter");
+  ASSERT_TRUE(visible("dialogChangeNameCharacter"));
+  run("type dialogChangeNameCharacter/InputFieldCharacter Thorn");
+  setMain(warrior("Dion"));  // the roster read again: a new record of the same warrior
+  EXPECT_EQ(field(), "Thorn");
+  EXPECT_EQ(text("characterName"), "Rowan");
+
+  run("tap dialogChangeNameCharacter/Discard");
+  run("frames 1");
+  ASSERT_FALSE(visible("dialogChangeNameCharacter"));
+  setMain(warrior("Dion"));
+  EXPECT_EQ(field(), "Rowan");
+}
+
 TEST_F(HomeScreenTest, TheFriendsToggleCyclesThroughBothListsBackToTheLeftArrow) {
   auto sprite = [&] { return object("imageFriend").getComponent<engine::Image>()->sprite(); };
   const std::vector<std::tuple<bool, bool, std::string>> after = {

@@ -59,14 +59,6 @@ TEST(WarriorPanelEndToEndTest, SelectingAndRenamingAWarriorInThePanelShowsItOnTh
     ASSERT_EQ(c.send("until hidden zendrikWarrior 30"), ok);
     ASSERT_EQ(c.send("until text NamePlate/characterName Moss 30"), ok);
     EXPECT_TRUE(contains(c.send("dump character/Common"), R"("visible":true)"));
-    // The choice is pushed back as a roster reload; the push, its request and its answer are all let
-    // in before the rename (frames run only inside commands), since a roster answered while the new
-    // name is typed would fill the field with the old name again.
-    for (int round = 0; round < 3; ++round) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      ASSERT_EQ(c.send("frames 10"), ok);
-    }
-
     // Renamed from the panel, through the change-name dialog of the home screen.
     ASSERT_EQ(c.send("tap buttonCharacterNumber"), ok);
     ASSERT_EQ(c.send("until text zendrikWarrior/characterName/Name Moss 30"), ok);

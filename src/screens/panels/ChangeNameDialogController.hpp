@@ -60,7 +60,11 @@ class ChangeNameDialogController final : public engine::Behaviour {
 
   // The name typed in the field, and the name the field is filled with.
   const std::string& typedName() const { return inputFieldCharacter_->text(); }
-  void fillName(const std::string& heroName) { inputFieldCharacter_->setText(heroName); }
+  // Puts the main warrior's name into the field, unless the dialog is open: then the player is
+  // typing, and a warrior record read again meanwhile must not take their text away.
+  void fillName(const std::string& heroName) {
+    if (!gameObject().activeInHierarchy()) inputFieldCharacter_->setText(heroName);
+  }
 
   // "Discard" and the backdrop: closes the dialog on the carrying screen.
   void DiscardDialogChangeNameCharacter();
