@@ -19,13 +19,14 @@ HttpTransport::~HttpTransport() = default;
 void HttpTransport::poll() { pool_.poll(); }
 
 async::Task<std::string> HttpTransport::GetRaw(std::string uri) {
-  Answer answer = co_await send(HttpMethod::Get, std::move(uri), std::nullopt, Headers::AuthorizationOnly);
-  currentRequests_.erase(answer.key);
+  Answer answer =
+      co_await send(HttpMethod::Get, std::move(uri), std::nullopt, Headers::AuthorizationOnly, Listed::WhileWaiting);
   co_return std::move(answer.body);
 }
 
 async::Task<HttpTransport::Answer> HttpTransport::send(HttpMethod method, std::string uri,
-                                                       const std::optional<Parameters>& parameters, Headers headers) {
+                                                       const std::optional<Parameters>& parameters, Headers headers,
+                                                       Listed listed) {
   std::string url = options_.baseUrl + uri;
   std::string body;
   try {
@@ -55,15 +56,16 @@ async::Task<HttpTransport::Answer> HttpTransport::send(HttpMethod method, std::s
   struct Waiting {
     HttpTransport& transport;
     std::uint64_t key;
+    Listed listed;
     bool answered = false;
-    Waiting(HttpTransport& t, std::uint64_t k) : transport(t), key(k) { ++transport.inFlight_; }
+    Waiting(HttpTransport& t, std::uint64_t k, Listed l) : transport(t), key(k), listed(l) { ++transport.inFlight_; }
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
     ~Waiting() {
       --transport.inFlight_;
-      if (!answered) transport.currentRequests_.erase(key);
+      if (!answered || listed == Listed::WhileWaiting) transport.currentRequests_.erase(key);
     }
-  } waiting{*this, key};
+  } waiting{*this, key, listed};
 
   HttpRequest::Result result = co_await request;
   waiting.answered = true;

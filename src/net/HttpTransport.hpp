@@ -63,7 +63,8 @@ class HttpTransport {
   }
   // A GET whose reply carries no envelope (the home summary): it sends only the Authorization
   // header, "Bearer " and the stored token (nothing after it when none is stored), checks only the
-  // HTTP status and gives back the body unread. A failed request throws code 1000 as above.
+  // HTTP status and gives back the body unread. A failed request throws code 1000 as above. It is
+  // none of the three calls above, so it is listed in currentRequests only while it waits.
   async::Task<std::string> GetRaw(std::string uri);
 
   // Moves every request of the transport's pool forward (the shared pool's too, when it has one)
@@ -95,6 +96,9 @@ class HttpTransport {
   // The headers a request carries: the JSON calls' Content-Type and Authorization (when a token is
   // stored), or only the Authorization header, always.
   enum class Headers { Json, AuthorizationOnly };
+  // How long a request stays in currentRequests_: until its call succeeds (Get, Post, Put), or
+  // only while it waits (GetRaw).
+  enum class Listed { UntilSuccess, WhileWaiting };
 
   // One answered request: its key in currentRequests_ and the reply body.
   struct Answer {
@@ -104,7 +108,7 @@ class HttpTransport {
   // Sends one request and gives back its body; throws HttpTransportExcepton 1000 on failure. The
   // request's entry stays in currentRequests_ until the caller has read the answer as a success.
   async::Task<Answer> send(HttpMethod method, std::string uri, const std::optional<Parameters>& parameters,
-                           Headers headers);
+                           Headers headers, Listed listed);
 
   [[noreturn]] static void rethrowAsTransportError(std::exception_ptr error);
   static void logBody(const std::string& body);
@@ -121,7 +125,7 @@ class HttpTransport {
 
 template <class T>
 async::Task<Ref<T>> HttpTransport::call(HttpMethod method, std::string uri, std::optional<Parameters> parameters) {
-  Answer answer = co_await send(method, std::move(uri), parameters, Headers::Json);
+  Answer answer = co_await send(method, std::move(uri), parameters, Headers::Json, Listed::UntilSuccess);
   try {
     logBody(answer.body);
     if (isJsonNull(answer.body)) throw std::runtime_error("the reply holds no envelope");

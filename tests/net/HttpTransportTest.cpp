@@ -333,7 +333,7 @@ TEST_F(HttpTransportTest, GetRawChecksOnlyTheStatusAndSendsOnlyTheAuthorizationH
   } catch (const HttpTransportExcepton& error) {
     EXPECT_EQ(error.Code, 1000);
   }
-  EXPECT_EQ(http.currentRequests().size(), 1u);
+  EXPECT_TRUE(http.currentRequests().empty());  // listed only while it waits
   EXPECT_EQ(http.requestsInFlight(), 0u);
 }
 
