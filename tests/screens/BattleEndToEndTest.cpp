@@ -5,6 +5,8 @@
 #include "models/HttpTransportResponse.hpp"
 #include "models/WarriorModels.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -36,12 +38,7 @@ std::optional<std::string> shownResult(const std::string& dump) {
 // FF_ARENA_SCREENSHOTS names a folder for pictures of the arena, a roll and the result.
 TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowItsResults) {
   DevServer server;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-battle-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-battle-e2e");
   const char* shots = std::getenv("FF_ARENA_SCREENSHOTS");
   auto screenshot = [&](DriverProcess& c, const char* name) {
     if (shots) {
@@ -49,8 +46,7 @@ TEST(BattleEndToEndTest, TheDemoWarriorFightsAgainstTheServerAndTheScreensShowIt
     }
   };
 
-  DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                   (folder / "prefs.json").string(), "--cache-dir", (folder / "cache").string(), "--seed", "7"});
+  DriverProcess c(clientFlags(server, folder.path(), {"--seed", "7"}));
   const std::string ok = R"({"ok":true})";
   ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), ok);
   ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);

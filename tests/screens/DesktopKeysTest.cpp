@@ -6,6 +6,7 @@
 #include "screens/panels/ErrorDialogController.hpp"
 #include "stores/HomeDialogStore.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,6 @@ constexpr const char* kRefused = R"({"success":0,"code":401,"message":"Wrong use
 // The client program, headless, through the driver.
 class DesktopKeysProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ff-keys-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::unique_ptr<DriverProcess> client() {
     return std::make_unique<DriverProcess>(std::vector<std::string>{"--api-url", server_.baseUrl(), "--prefs",
                                                                     (folder_ / "prefs.json").string(), "--cache-dir",
@@ -133,7 +126,7 @@ class DesktopKeysProgramTest : public ::testing::Test {
   }
 
   LoopbackServer server_;
-  std::filesystem::path folder_;
+  TempFolder folder_{"ff-keys"};
 };
 
 TEST_F(DesktopKeysProgramTest, EnterSignsInAndOnTheFailurePanelPressesTryAgain) {

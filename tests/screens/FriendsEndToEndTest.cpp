@@ -14,7 +14,9 @@
 #include "screens/FriendPresence.hpp"
 #include "stores/FriendStore.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
 #include "support/TcpProxy.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -112,25 +114,13 @@ class FriendDevice {
 class FriendsEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("ff-friends-e2e-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    Settings settings;
-    settings.BASE_URL = server_.baseUrl();
-    settings.MQTT_TCP_PORT = server_.brokerPort();
-    settings.prefsFile = folder_ / "prefs.json";
-    settings.cacheDir = folder_ / "cache";
-    settings.window = WindowMode::Headless;
-    settings.fixedStep = true;
-    settings.mute = true;
-    client_ = std::make_unique<Client>(settings);
+    client_ = std::make_unique<Client>(clientSettings(server_, folder_.path()));
     ASSERT_TRUE(client_->ready());
     driver_ = std::make_unique<automation::Driver>(client_->engine());
   }
   void TearDown() override {
     driver_.reset();
     client_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   std::string run(const std::string& command) { return driver_->execute(command); }
@@ -173,7 +163,7 @@ class FriendsEndToEndTest : public ::testing::Test {
   }
 
   DevServer server_;
-  std::filesystem::path folder_;
+  TempFolder folder_{"ff-friends-e2e"};
   std::unique_ptr<Client> client_;
   std::unique_ptr<automation::Driver> driver_;
 };

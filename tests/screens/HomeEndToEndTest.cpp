@@ -10,16 +10,15 @@
 #include "models/HttpTransportResponse.hpp"
 #include "models/ShopModels.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <thread>
 
 namespace ff::test {
 namespace {
@@ -44,8 +43,7 @@ TEST(HomeEndToEndTest, SignInLoadsAndShowsTheMainWarriorAndBalancesOnTheHomeScre
     response.set_content(R"({"success":1,"code":0,"message":"","data":)" + (it != data.end() ? it->second : "null") + "}",
                          "application/json");
   });
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-home-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const TempFolder folder("ff-home-e2e");
   DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", "1", "--prefs", (folder / "prefs.json").string(),
                    "--cache-dir", (folder / "cache").string()});
   ASSERT_EQ(c.send("type UF_Input alice"), R"({"ok":true})");
@@ -63,7 +61,6 @@ TEST(HomeEndToEndTest, SignInLoadsAndShowsTheMainWarriorAndBalancesOnTheHomeScre
   EXPECT_TRUE(contains(c.send("dump character/Legendary"), R"("visible":true)"));
   if (const char* shot = std::getenv("FF_HOME_SCREENSHOT")) c.send(std::string("screenshot ") + shot);
   EXPECT_EQ(c.quit(), 0);
-  std::filesystem::remove_all(folder);
 }
 
 #ifdef FF_FARMFIGHT_SERVER
@@ -74,23 +71,10 @@ TEST(HomeEndToEndTest, SignInLoadsAndShowsTheMainWarriorAndBalancesOnTheHomeScre
 TEST(HomeEndToEndTest, AServerChangeOfMoneyPushedAsReloadWalletShowsTheNewBalance) {
   DevServer server;
   SubscriptionWatch subscriptions;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-home-push-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
-  Settings settings;
-  settings.BASE_URL = server.baseUrl();
-  settings.MQTT_TCP_PORT = server.brokerPort();
-  settings.prefsFile = folder / "prefs.json";
-  settings.cacheDir = folder / "cache";
-  settings.window = WindowMode::Headless;
-  settings.fixedStep = true;
-  settings.mute = true;
-  settings.logLevel = log::Level::Debug;  // the subscription is confirmed in a debug line
+  const TempFolder folder("ff-home-push");
   {
-    Client client(settings);
+    // The subscription is confirmed in a debug line.
+    Client client(clientSettings(server, folder.path(), log::Level::Debug));
     ASSERT_TRUE(client.ready());
     automation::Driver driver(client.engine());
     const std::string ok = R"({"ok":true})";
@@ -101,12 +85,7 @@ TEST(HomeEndToEndTest, AServerChangeOfMoneyPushedAsReloadWalletShowsTheNewBalanc
     ASSERT_EQ(driver.execute("until scene HomeScene 30"), ok);
     // The demo player's coins: 500 for every new player and 2000 from the demo seed.
     ASSERT_EQ(driver.execute("until text coinNumber 2500 30"), ok) << driver.execute("dump coinNumber");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
-      driver.execute("frames 1");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+    ASSERT_TRUE(subscriptions.waitForFirst(driver)) << "the push channel never subscribed";
 
     // The player's own purchase, as the shop would send it: one bag of sunwheat seeds for 2.5.
     httplib::Client api("127.0.0.1", server.apiPort());

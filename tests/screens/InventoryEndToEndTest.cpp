@@ -6,16 +6,16 @@
 #include "log/Log.hpp"
 #include "stores/InventoryStore.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 
 namespace ff::test {
 namespace {
@@ -44,22 +44,9 @@ std::optional<Held> held(InventoryStore& inventory, const std::string& itemCode)
 TEST(InventoryEndToEndTest, ASaleAndAnEquipChangeTheRowsAndTheWarriorsSlots) {
   DevServer server;
   SubscriptionWatch subscriptions;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-inventory-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
-  Settings settings;
-  settings.BASE_URL = server.baseUrl();
-  settings.MQTT_TCP_PORT = server.brokerPort();
-  settings.prefsFile = folder / "prefs.json";
-  settings.cacheDir = folder / "cache";
-  settings.window = WindowMode::Headless;
-  settings.fixedStep = true;
-  settings.mute = true;
-  settings.logLevel = log::Level::Debug;  // the subscription is confirmed in a debug line
-  Client client(settings);
+  const TempFolder folder("ff-inventory-e2e");
+  // The subscription is confirmed in a debug line.
+  Client client(clientSettings(server, folder.path(), log::Level::Debug));
   ASSERT_TRUE(client.ready());
   automation::Driver driver(client.engine());
   auto run = [&](const std::string& command) { return driver.execute(command); };
@@ -71,12 +58,7 @@ TEST(InventoryEndToEndTest, ASaleAndAnEquipChangeTheRowsAndTheWarriorsSlots) {
   ASSERT_EQ(run("type PF_Input " + server.demoPassword()), ok);
   ASSERT_EQ(run("tap Login_Button"), ok);
   ASSERT_EQ(run("until scene HomeScene 30"), ok);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
-    run("frames 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+  ASSERT_TRUE(subscriptions.waitForFirst(driver)) << "the push channel never subscribed";
   InventoryStore& inventory = client.container().get<InventoryStore>();
   auto waitFor = [&](const std::string& code, auto done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -7,7 +7,9 @@
 #include "models/HttpTransportResponse.hpp"
 #include "models/ShopModels.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -61,14 +63,9 @@ TEST(LandEndToEndTest, TheLandScreenIsDrawnInGoodAndInBadWeather) {
     }
     response.set_content(R"({"success":1,"code":0,"message":"","data":)" + body + "}", "application/json");
   });
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-land-shots-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-land-shots");
   const char* kept = std::getenv("FF_LAND_SCREENSHOTS");
-  const std::filesystem::path shots = kept ? std::filesystem::path(kept) : folder;
+  const std::filesystem::path shots = kept ? std::filesystem::path(kept) : folder.path();
   DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", "1", "--prefs", (folder / "prefs.json").string(),
                    "--cache-dir", (folder / "cache").string()});
   ASSERT_EQ(c.send("type UF_Input alice"), kOk);
@@ -158,20 +155,13 @@ std::string requestsSince(const DevServer& server, std::size_t from) {
 // pushes "reloadLand", so every step waits for the icons the next list brings.
 TEST(LandEndToEndTest, SowWaterFertiliseGrowHarvestAndFindTheCropInTheWarehouse) {
   DevServer server({.serverArgs = {"--growth-scale", "0.1"}, .recordRequests = true});
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-land-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-land-e2e");
   const auto prefs = folder / "prefs.json";
   const char* shots = std::getenv("FF_LAND_SCREENSHOTS");  // a folder for the pictures, when asked
   // The client's log, for the line that says the push channel listens: a push sent before that is
   // lost, and the screen would wait for a list that never comes.
   const auto log = folder / "client.log";
-  DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                   prefs.string(), "--cache-dir", (folder / "cache").string(), "--log-level", "debug"},
-                  log);
+  DriverProcess c(clientFlags(server, folder.path(), {"--log-level", "debug"}), log);
   ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), kOk);
   ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), kOk);
   ASSERT_EQ(c.send("tap Login_Button"), kOk);

@@ -1,4 +1,5 @@
 #include "ScreenFixture.hpp"
+#include "StartUpRequests.hpp"
 #include "models/Config.hpp"
 #include "engine/FrameLoop.hpp"
 #include "net/HttpTransport.hpp"
@@ -11,8 +12,8 @@
 #include "stores/ProfileStore.hpp"
 #include "stores/ShopStore.hpp"
 #include "stores/WarriorStore.hpp"
+#include "support/TempFolder.hpp"
 
-#include <filesystem>
 
 namespace ff::test {
 namespace {
@@ -102,19 +103,7 @@ TEST_F(LoadingScreenTest, SwitchesToTheHomeScreenAfterSixSecondsWhateverHasArriv
 // With the picture cache, as the client runs: the loading screen asks it for the avatar.
 class LoadingScreenWithPicturesTest : public LoadingScreenTest {
  protected:
-  void addServices() override {
-    cache_ = std::filesystem::temp_directory_path() /
-             ("ff-loading-pictures-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(cache_);
-    auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = cache_});
-    pictures_ = &pictures;
-    engine_->frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
-  }
-  void TearDown() override {
-    LoadingScreenTest::TearDown();
-    std::filesystem::remove_all(cache_);
-  }
+  void addServices() override { pictures_ = &addPictureCache(cache_.path()); }
   // Signs in on the login screen, and once the loading screen has started its requests, out again
   // through the server's "logout" push. Back on the login screen, nothing else asks for the
   // avatar (the home screen would), so the downloads counted are the loading screen's reactions'.
@@ -135,7 +124,7 @@ class LoadingScreenWithPicturesTest : public LoadingScreenTest {
     return n;
   }
 
-  std::filesystem::path cache_;
+  TempFolder cache_{"ff-loading-pictures"};
   ImageDownloader* pictures_ = nullptr;
 };
 
@@ -170,32 +159,10 @@ class LoadingScreenOrderTest : public ScreenFixture {
 };
 
 TEST_F(LoadingScreenOrderTest, StartsEveryFirstRequestInOrderWithoutWaitingForAnyReply) {
-  const std::vector<std::string> expected = {
-      "GET /api/wallet/detail",
-      "GET /api/profile/detail",
-      "GET /api/maps-level",
-      "GET /api/plant/get-default",
-      "GET /api/enemy/get-default",
-      "GET /api/friend",
-      "GET /api/friend/by-status?status=ACCEPTED",
-      "GET /api/friend/by-status?status=PENDING",
-      "GET /api/battle/enemy/history?page=1&pageSize=100",
-      "GET /api/profile/rank/detail",
-      "GET /api/storage/crafting-egg-open-fee",
-      "GET /api/shop/search?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
-      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=goods",
-      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=seed",
-      "GET /api/user-plot/detail",
-      "GET /api/user-plot/weather",
-      "GET /api/character/user",
-      "GET /api/storage/reward-chests",
-      "GET /api/wallet/storage",
-      "GET /api/storage?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
-  };
   route("plant/get-default", R"({"id":2,"plantName":"Rice"})");
   ASSERT_TRUE(engine_->scenes().loadNow("LoadingScene"));
   // Every request is on its way before any frame has run, so none waited for a reply.
-  EXPECT_EQ(store<HttpTransport>().requestsInFlight(), expected.size());
+  EXPECT_EQ(store<HttpTransport>().requestsInFlight(), kStartUpRequests.size());
   EXPECT_TRUE(server_.requests().empty());
   EXPECT_TRUE(store<LandStore>().State.Loading.get());
   EXPECT_FALSE(store<LandStore>().LandWeatherState.Loading.get());
@@ -208,7 +175,7 @@ TEST_F(LoadingScreenOrderTest, StartsEveryFirstRequestInOrderWithoutWaitingForAn
   ASSERT_TRUE(frameUntil([&] { return store<HttpTransport>().requestsInFlight() == 0; }));
   std::vector<std::string> seen;
   for (const auto& r : server_.requests()) seen.push_back(r.method + " " + r.target);
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(seen, kStartUpRequests);
   EXPECT_NE(engine_->prefs().getString(Config::PLANT_DEFAULT).find(R"("plantName":"Rice")"), std::string::npos);
 }
 

@@ -1,13 +1,13 @@
 #include "DriverProcess.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/SilentServer.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <filesystem>
 #include <thread>
 
 namespace ff::test {
@@ -36,14 +36,6 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 class LoginScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("ff-login-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::unique_ptr<DriverProcess> client(const std::string& baseUrl) {
     return std::make_unique<DriverProcess>(std::vector<std::string>{
@@ -55,7 +47,7 @@ class LoginScreenTest : public ::testing::Test {
     ASSERT_EQ(c.send("tap Login_Button"), kOk);
   }
 
-  std::filesystem::path folder_;
+  TempFolder folder_{"ff-login"};
 };
 
 TEST_F(LoginScreenTest, SignInGoesToTheLoadingScreenAndTheNextStartFillsInTheUserName) {

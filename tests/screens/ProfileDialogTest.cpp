@@ -11,6 +11,7 @@
 #include "stores/PVEDialogStore.hpp"
 #include "stores/ProfileStore.hpp"
 #include "stores/RankUserStore.hpp"
+#include "support/TempFolder.hpp"
 
 #include <condition_variable>
 #include <filesystem>
@@ -25,19 +26,7 @@ constexpr const char* kLockedBadge = "Sprites/Profile/Badge_Locked";
 class ProfileDialogTest : public ScreenFixture {
  protected:
   // With the picture cache, as the client runs, so the dialog can show the player's picture.
-  void addServices() override {
-    cache_ = std::filesystem::temp_directory_path() /
-             ("ff-profile-pictures-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(cache_);
-    auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = cache_});
-    pictures_ = &pictures;
-    engine_->frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
-  }
-  void TearDown() override {
-    ScreenFixture::TearDown();
-    std::filesystem::remove_all(cache_);
-  }
+  void addServices() override { pictures_ = &addPictureCache(cache_.path()); }
 
   // A fresh home screen, whose profile dialog has not been opened yet, with every panel closed (as
   // when the player comes back to it).
@@ -77,7 +66,7 @@ class ProfileDialogTest : public ScreenFixture {
   }
   bool profileErrorShown() { return visible("dialogProfile/dialogError"); }
 
-  std::filesystem::path cache_;
+  TempFolder cache_{"ff-profile-pictures"};
   ImageDownloader* pictures_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include "models/LoginModels.hpp"
 #include "models/ShopModels.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 #include "tables/ItemImage.hpp"
 
 #include <httplib.h>
@@ -95,18 +97,12 @@ TEST(RewardEndToEndTest, OpeningChestsSpendsTheKeysAndPutsTheRewardsInTheInvento
   DevServer server;
   const Holdings before = holdings(server);
   ASSERT_EQ(before.keys, 30) << "the demo seed gives the player 30 keys";
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-reward-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-reward-e2e");
   const std::string ok = R"({"ok":true})";
   // What the result slots showed, by item code.
   std::map<std::string, int> received;
   {
-    DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                     (folder / "prefs.json").string(), "--cache-dir", (folder / "cache").string()});
+    DriverProcess c(clientFlags(server, folder.path()));
     auto takeSlots = [&](int shown) {
       for (int i = 1; i <= shown; ++i) {
         const std::string slot = "group/Slot" + std::to_string(i);

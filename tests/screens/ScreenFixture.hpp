@@ -6,13 +6,16 @@
 #include "automation/Driver.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/FrameLoop.hpp"
 #include "engine/Scene.hpp"
+#include "net/ImageDownloader.hpp"
 #include "reactive/Reaction.hpp"
 #include "support/LoopbackServer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +62,12 @@ class ScreenFixture : public ::testing::Test {
 
   // Services of the platform that a test adds before the game's registrations (the picture cache).
   virtual void addServices() {}
+  // The picture cache in `folder`, polled with the network as the client polls it (for addServices).
+  ImageDownloader& addPictureCache(const std::filesystem::path& folder) {
+    auto& pictures = container_.emplace<ImageDownloader>(ImageDownloader::Options{.cacheDir = folder});
+    engine_->frames().addHook(engine::FramePhase::NetworkPoll, "ImageDownloader", [&pictures] { pictures.poll(); });
+    return pictures;
+  }
 
   // The body of the reply envelope for `path` ("character/user"), data as JSON text.
   void route(const std::string& path, const std::string& data) {

@@ -2,6 +2,8 @@
 #include "engine/Preferences.hpp"
 #include "models/Config.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +46,7 @@ TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBe
   options.logLevel = "debug";
   options.keepErrors = true;
   DevServer server(options);
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-secrets-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-secrets-e2e");
   const auto prefsFile = folder / "prefs.json";
   const auto clientErrors = folder / "client.err";
   std::set<std::string> secrets{server.demoPassword()};
@@ -63,10 +60,7 @@ TEST(SecretsEndToEndTest, ADebugSessionThroughEveryScreenLogsNoPasswordTokenOrBe
   const std::string ok = R"({"ok":true})";
   std::string transcript;
   {
-    DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                     prefsFile.string(), "--cache-dir", (folder / "cache").string(), "--seed", "3", "--log-level",
-                     "debug"},
-                    clientErrors.string());
+    DriverProcess c(clientFlags(server, folder.path(), {"--seed", "3", "--log-level", "debug"}), clientErrors.string());
     ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), ok);
     ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
     ASSERT_EQ(c.send("tap Login_Button"), ok);

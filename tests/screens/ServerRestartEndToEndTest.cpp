@@ -1,6 +1,8 @@
 #include "DriverProcess.hpp"
 #include "net/HttpTransportExcepton.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -21,16 +23,10 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // same sign-in, which the server kept through the crash.
 TEST(ServerRestartEndToEndTest, AKilledServerIsAClearMessageAndTheNextActionAfterItsRestartSucceeds) {
   DevServer server;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-restart-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-restart-e2e");
   const std::string ok = R"({"ok":true})";
   const std::string unreachable = HttpTransportExcepton::translate(1000);
-  DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                   (folder / "prefs.json").string(), "--cache-dir", (folder / "cache").string()});
+  DriverProcess c(clientFlags(server, folder.path()));
 
   // Down before the sign-in: the network panel; its Try Again after the restart signs in.
   server.kill();

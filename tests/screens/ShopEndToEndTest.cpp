@@ -6,15 +6,15 @@
 #include "log/Log.hpp"
 #include "stores/InventoryStore.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace ff::test {
 namespace {
@@ -38,22 +38,9 @@ std::optional<int> held(InventoryStore& inventory, const std::string& itemCode) 
 TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
   DevServer server;
   SubscriptionWatch subscriptions;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-shop-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
-  Settings settings;
-  settings.BASE_URL = server.baseUrl();
-  settings.MQTT_TCP_PORT = server.brokerPort();
-  settings.prefsFile = folder / "prefs.json";
-  settings.cacheDir = folder / "cache";
-  settings.window = WindowMode::Headless;
-  settings.fixedStep = true;
-  settings.mute = true;
-  settings.logLevel = log::Level::Debug;  // the subscription is confirmed in a debug line
-  Client client(settings);
+  const TempFolder folder("ff-shop-e2e");
+  // The subscription is confirmed in a debug line.
+  Client client(clientSettings(server, folder.path(), log::Level::Debug));
   ASSERT_TRUE(client.ready());
   automation::Driver driver(client.engine());
   auto run = [&](const std::string& command) { return driver.execute(command); };
@@ -63,12 +50,7 @@ TEST(ShopEndToEndTest, APurchaseInTheShopChangesTheBalanceAndTheInventory) {
   ASSERT_EQ(run("tap Login_Button"), ok);
   ASSERT_EQ(run("until scene HomeScene 30"), ok);
   ASSERT_EQ(run("until text coinNumber 2500 30"), ok) << run("dump coinNumber");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
-    run("frames 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+  ASSERT_TRUE(subscriptions.waitForFirst(driver)) << "the push channel never subscribed";
   // The loading screen asked for the inventory and waited for no answer.
   InventoryStore& inventory = client.container().get<InventoryStore>();
   const auto read = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -7,6 +7,8 @@
 #include "engine/Scene.hpp"
 #include "models/Config.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -14,9 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
-#include <thread>
 
 namespace ff::test {
 namespace {
@@ -78,23 +78,9 @@ class PlayerTopicProbe {
 TEST(SignOutEndToEndTest, SettingsSignOutEndsTheSessionThroughTheServersLogoutPush) {
   DevServer server;
   SubscriptionWatch subscriptions;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-signout-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
-  Settings settings;
-  settings.BASE_URL = server.baseUrl();
-  settings.MQTT_TCP_PORT = server.brokerPort();
-  settings.prefsFile = folder / "prefs.json";
-  settings.cacheDir = folder / "cache";
-  settings.window = WindowMode::Headless;
-  settings.fixedStep = true;
-  settings.mute = true;
-  settings.logLevel = log::Level::Debug;  // the subscription is confirmed in a debug line
-
-  Client client(settings);
+  const TempFolder folder("ff-signout-e2e");
+  // The subscription is confirmed in a debug line.
+  Client client(clientSettings(server, folder.path(), log::Level::Debug));
   ASSERT_TRUE(client.ready());
   automation::Driver driver(client.engine());
   engine::Preferences& prefs = client.engine().prefs();
@@ -103,12 +89,7 @@ TEST(SignOutEndToEndTest, SettingsSignOutEndsTheSessionThroughTheServersLogoutPu
   ASSERT_EQ(driver.execute("type PF_Input " + server.demoPassword()), ok);
   ASSERT_EQ(driver.execute("tap Login_Button"), ok);
   ASSERT_EQ(driver.execute("until scene HomeScene 40"), ok);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (subscriptions.confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
-    driver.execute("frames 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(subscriptions.confirmed(), 1) << "the push channel never subscribed";
+  ASSERT_TRUE(subscriptions.waitForFirst(driver)) << "the push channel never subscribed";
   const std::string token = prefs.getString(Config::ACCES_TOKEN_PREF);
   ASSERT_FALSE(token.empty());
 

@@ -1,4 +1,5 @@
 #include "DriverProcess.hpp"
+#include "StartUpRequests.hpp"
 #include "engine/Preferences.hpp"
 #include "json/Codec.hpp"
 #include "models/AccountModels.hpp"
@@ -6,7 +7,9 @@
 #include "models/HttpTransportResponse.hpp"
 #include "models/ShopModels.hpp"
 #include "screens/NumberText.hpp"
-#include "support/Ports.hpp"
+#include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <httplib.h>
 
@@ -17,46 +20,10 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace ff::test {
 namespace {
-
-// A program run as a child with its standard output and error in one file, stopped with SIGTERM.
-class LoggedProcess {
- public:
-  LoggedProcess(std::vector<std::string> argv, const std::filesystem::path& output) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd >= 0) {
-        ::dup2(fd, STDOUT_FILENO);
-        ::dup2(fd, STDERR_FILENO);
-      }
-      std::vector<char*> args;
-      for (auto& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      ::_exit(127);
-    }
-  }
-  LoggedProcess(const LoggedProcess&) = delete;
-  LoggedProcess& operator=(const LoggedProcess&) = delete;
-  ~LoggedProcess() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // Waits in real time until `done` holds; `step` runs between checks (the client under the driver
 // runs frames only while it carries out a command).
@@ -73,17 +40,6 @@ bool waitFor(const std::function<bool()>& done, double seconds, const std::funct
   return true;
 }
 
-// The answered requests of the server's request log ("api: GET /api/friend"), in log order.
-std::vector<std::string> answered(const std::filesystem::path& log) {
-  std::ifstream in(log);
-  std::vector<std::string> out;
-  const std::string mark = "DEBUG api: ";
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(mark, 0) == 0) out.push_back(line.substr(mark.size()));
-  }
-  return out;
-}
-
 std::size_t countOf(const std::vector<std::string>& lines, const std::string& line, std::size_t from = 0) {
   return static_cast<std::size_t>(std::count(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
                                              lines.end(), line));
@@ -96,57 +52,18 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
 #ifndef FF_FARMFIGHT_SERVER
   GTEST_SKIP() << "built without the server";
 #else
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-stores-e2e-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const int brokerPort = freePort();
-  LoggedProcess broker({std::string(FF_SOURCE_DIR) + "/scripts/broker/start-broker.sh", (folder / "broker").string(),
-                        std::to_string(brokerPort)},
-                       folder / "broker.log");
-  ASSERT_TRUE(waitFor([&] { return portOpen(brokerPort); }, 10)) << "mosquitto did not start";
-  const int apiPort = freePort();
-  const std::string password = "e2e-demo-pw";
-  const auto serverLog = folder / "server.log";
-  LoggedProcess server({FF_FARMFIGHT_SERVER, "--listen", "127.0.0.1:" + std::to_string(apiPort), "--db",
-                        (folder / "game.db").string(), "--seed-demo", "--demo-password", password, "--mqtt-port",
-                        std::to_string(brokerPort), "--mqtt-admin-file", (folder / "broker/admin.credentials").string(),
-                        "--password-cost", "min", "--log-level", "debug"},
-                       serverLog);
-  ASSERT_TRUE(waitFor([&] { return portOpen(apiPort); }, 20)) << "the server did not start";
-
-  DriverProcess client({"--api-url", "http://127.0.0.1:" + std::to_string(apiPort) + "/api/", "--mqtt-host",
-                        "127.0.0.1", "--mqtt-port", std::to_string(brokerPort), "--prefs", (folder / "prefs.json").string(),
-                        "--cache-dir", (folder / "cache").string()});
-  ASSERT_EQ(client.send("type UF_Input demo"), R"({"ok":true})");
-  ASSERT_EQ(client.send("type PF_Input " + password), R"({"ok":true})");
+  // The server's debug log, with a line for every request it answered, kept in its folder.
+  DevServer server({.recordRequests = true, .keepErrors = true});
+  const TempFolder folder("ff-stores-e2e");
+  DriverProcess client(clientFlags(server, folder.path()));
+  ASSERT_EQ(client.send(std::string("type UF_Input ") + DevServer::kDemoUser), R"({"ok":true})");
+  ASSERT_EQ(client.send("type PF_Input " + server.demoPassword()), R"({"ok":true})");
   ASSERT_EQ(client.send("tap Login_Button"), R"({"ok":true})");
   ASSERT_EQ(client.send("until scene LoadingScene 20"), R"({"ok":true})");
 
-  const std::vector<std::string> startUp = {
-      "GET /api/wallet/detail",
-      "GET /api/profile/detail",
-      "GET /api/maps-level",
-      "GET /api/plant/get-default",
-      "GET /api/enemy/get-default",
-      "GET /api/friend",
-      "GET /api/friend/by-status?status=ACCEPTED",
-      "GET /api/friend/by-status?status=PENDING",
-      "GET /api/battle/enemy/history?page=1&pageSize=100",
-      "GET /api/profile/rank/detail",
-      "GET /api/storage/crafting-egg-open-fee",
-      "GET /api/shop/search?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
-      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=goods",
-      "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=seed",
-      "GET /api/user-plot/detail",
-      "GET /api/user-plot/weather",
-      "GET /api/character/user",
-      "GET /api/storage/reward-chests",
-      "GET /api/wallet/storage",
-      "GET /api/storage?page=1&pageSize=200&sortField=PURCHASE_MONEY&sortType=ASC",
-  };
   auto allAnswered = [&] {
-    const auto lines = answered(serverLog);
-    for (const auto& request : startUp) {
+    const auto lines = server.apiRequests();
+    for (const auto& request : kStartUpRequests) {
       if (countOf(lines, request) == 0) return false;
     }
     return true;
@@ -157,12 +74,12 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
 
   // A player has one session at a time (a sign-in of the test's own would end the client's), so the
   // change on the server's side is made with the token the client keeps in its preferences.
-  httplib::Client api("127.0.0.1", apiPort);
+  httplib::Client api("127.0.0.1", server.apiPort());
   const std::string token = engine::Preferences(folder / "prefs.json").getString(std::string(Config::ACCES_TOKEN_PREF));
   ASSERT_EQ(token.size(), 64u) << "the client keeps its access token";
   const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
   EXPECT_TRUE(waitFor(allAnswered, 20, frames));
-  for (const auto& request : startUp) EXPECT_EQ(countOf(answered(serverLog), request), 1u) << request;
+  for (const auto& request : kStartUpRequests) EXPECT_EQ(countOf(server.apiRequests(), request), 1u) << request;
 
   // The client is online once the server has seen its mark on the state topic.
   auto online = [&] {
@@ -193,16 +110,16 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
     const std::string body = R"({"itemId":)" + std::to_string(seedsId) + R"(,"quantity":1})";
     ASSERT_TRUE(api.Post("/api/shop/buy", bearer, body, "application/json"));
     // The request log from just after this purchase on.
-    const auto lines = answered(serverLog);
+    const auto lines = server.apiRequests();
     const auto purchase = std::find(lines.rbegin(), lines.rend(), "POST /api/shop/buy");
     ASSERT_NE(purchase, lines.rend());
     buyAt = static_cast<std::size_t>(lines.rend() - purchase);
-    reloaded = waitFor([&] { return countOf(answered(serverLog), inventoryReload, buyAt) > 0; }, 5, frames);
+    reloaded = waitFor([&] { return countOf(server.apiRequests(), inventoryReload, buyAt) > 0; }, 5, frames);
   }
   ASSERT_TRUE(reloaded) << "no inventory reload after the purchase";
   EXPECT_TRUE(waitFor(
       [&] {
-        const auto lines = answered(serverLog);
+        const auto lines = server.apiRequests();
         return countOf(lines, "GET /api/wallet/detail", buyAt) > 0 &&
                countOf(lines, "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=goods", buyAt) > 0 &&
                countOf(lines, "GET /api/storage/warehouse?page=1&pageSize=100&isPlant=seed", buyAt) > 0;
@@ -218,10 +135,11 @@ TEST(StoresEndToEndTest, StartUpRequestsAreAnsweredAndAServerChangeReloadsItsSto
 
   // FF_STORES_E2E_LOG=<file> keeps the server's log, request log included.
   if (const char* keep = std::getenv("FF_STORES_E2E_LOG")) {
-    std::filesystem::copy_file(serverLog, keep, std::filesystem::copy_options::overwrite_existing);
+    for (const auto& log : server.logFiles()) {
+      if (log.filename() == "server.err") std::filesystem::copy_file(log, keep, std::filesystem::copy_options::overwrite_existing);
+    }
   }
   EXPECT_EQ(client.quit(), 0);
-  std::filesystem::remove_all(folder);
 #endif
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "automation/Driver.hpp"
 #include "log/Log.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 namespace ff::test {
 
@@ -24,6 +27,16 @@ class SubscriptionWatch {
     log::setLevel(log::Level::Info);
   }
   int confirmed() const { return count(); }
+  // Runs the client's frames through `driver` until a first subscription is confirmed or `seconds`
+  // of real time pass (the broker answers on its own time); true when one was.
+  bool waitForFirst(automation::Driver& driver, double seconds = 20) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (confirmed() == 0 && std::chrono::steady_clock::now() < deadline) {
+      driver.execute("frames 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return confirmed() >= 1;
+  }
 
  private:
   static std::atomic<int>& count() {

@@ -4,6 +4,8 @@
 #include "models/LoginModels.hpp"
 #include "models/WarriorModels.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -26,16 +28,10 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // The server then holds the same: Moss, renamed, is the default warrior.
 TEST(WarriorPanelEndToEndTest, SelectingAndRenamingAWarriorInThePanelShowsItOnTheHomeScreen) {
   DevServer server;
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-warrior-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  struct RemovedAtTheEnd {
-    std::filesystem::path path;
-    ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-  } removed{folder};
+  const TempFolder folder("ff-warrior-e2e");
   const std::string ok = R"({"ok":true})";
   {
-    DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                     (folder / "prefs.json").string(), "--cache-dir", (folder / "cache").string()});
+    DriverProcess c(clientFlags(server, folder.path()));
     ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), ok);
     ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
     ASSERT_EQ(c.send("tap Login_Button"), ok);
