@@ -274,6 +274,11 @@ TEST_F(InventoryDialogTest, SellingTakesAQuantityAndAConfirmationThenReloadsTheL
   EXPECT_EQ(text(path("purchaseShop/value")), "1");
   tap(path("purchaseShop/buttonMinus"));
   EXPECT_EQ(text(path("purchaseShop/value")), "1");
+  // No upper bound, but the largest whole number stays as it is.
+  object(path("purchaseShop/value")).getComponent<engine::Text>()->setText("2147483647");
+  tap(path("purchaseShop/buttonPlus"));
+  EXPECT_EQ(text(path("purchaseShop/value")), "2147483647");
+  object(path("purchaseShop/value")).getComponent<engine::Text>()->setText("1");
   tap(path("purchaseShop/buttonPlus"));
   tap(path("purchaseShop/buttonPlus"));
   tap(path("purchaseShop/buttonPlus"));

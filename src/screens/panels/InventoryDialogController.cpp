@@ -6,7 +6,6 @@
 #include "log/Log.hpp"
 #include "reactive/Reaction.hpp"
 #include "screens/OutcomeReaction.hpp"
-#include "screens/PanelVisibility.hpp"
 #include "screens/Widgets.hpp"
 #include "screens/panels/ChangeNameDialogController.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
@@ -78,9 +77,9 @@ void InventoryDialogController::declareRefs(engine::RefBinder& refs) {
   refs.bind("itemPriceSell", detailWidgets_.itemPriceSell);
   refs.bind("equipItem", detailWidgets_.equipItem);
   refs.bind("sellItem", detailWidgets_.sellItem);
-  refs.bind("purchaseShop", purchaseShop_);
-  refs.bind("confirmPurchaseShop", confirmPurchaseShop_);
-  refs.bind("value", value_);
+  refs.bind("purchaseShop", saleWidgets_.purchaseShop);
+  refs.bind("confirmPurchaseShop", saleWidgets_.confirmPurchaseShop);
+  refs.bind("value", saleWidgets_.value);
   refs.bind("buttonPlus", buttonPlus_);
   refs.bind("buttonMinus", buttonMinus_);
   refs.bind("buttonOk", buttonOk_);
@@ -151,6 +150,7 @@ void InventoryDialogController::resolve() {
   tabLabel_ = label->gameObject().handleOf(label);
   list_ = InventoryItemList(itemPlayer_, itemBadge_, gameParent_, [this](int id) { OnItemPlayerClick(id); });
   detail_ = InventoryDetailPanel(detailWidgets_);
+  sale_ = QuantityConfirmation(saleWidgets_, *homeDialogStore_);
   card_ = InventoryWarriorCard(cardWidgets_);
 }
 
@@ -196,8 +196,8 @@ void InventoryDialogController::setUp() {
   clicks_.add(screens::requireChild<engine::Button>(panel, "Comfirm_Puchasing_Shop", "Comfirm_Puchasing_Shop"),
               [this] { homeDialogStore_->HideConfirmPurchaseShop(); });
   // Escape closes the frontmost of the two first, as a tap beside its body does.
-  closeOnBack(*purchaseShop_, "Puchasing_Shop");
-  closeOnBack(*confirmPurchaseShop_, "Comfirm_Puchasing_Shop");
+  closeOnBack(*saleWidgets_.purchaseShop, "Puchasing_Shop");
+  closeOnBack(*saleWidgets_.confirmPurchaseShop, "Comfirm_Puchasing_Shop");
   // A way out of the detail panel without closing the inventory, when the layout offers one.
   if (engine::GameObject* closeDetail = detailWidgets_.gameDetail->find("Close_Detail")) {
     clicks_.add(screens::requireComponent<engine::Button>(*closeDetail, "Close_Detail"), [this] { detail_.hide(); });
@@ -281,11 +281,7 @@ void InventoryDialogController::createItemReactions() {
       },
       nullptr, "ShopSellState");
 
-  const HomeDialogState& flags = homeDialogStore_->State();
-  screens::watchPanels(flags, lifetime(),
-                       {{purchaseShop_, &flags.IsShowPurchaseShopDialog},
-                        {confirmPurchaseShop_, &flags.IsShowConfirmPurchaseShopDialog}},
-                       "home dialog");
+  sale_.watchFlags(lifetime());
 }
 
 // The warrior half's reactions and those of the detail's actions.
@@ -470,45 +466,32 @@ void InventoryDialogController::OpenMoneyBag(int storageId) {
 
 // Selling.
 
-int InventoryDialogController::quantity() const {
-  const std::string& text = value_->text();
-  int n = 1;
-  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  (void)ptr;
-  return error == std::errc() ? n : 1;
-}
-
-void InventoryDialogController::SellItem() {
-  value_->setText("1");
-  homeDialogStore_->ShowPurchaseShop();
-}
+void InventoryDialogController::SellItem() { sale_.open(); }
 
 void InventoryDialogController::Plus() {
   log::debug("Plus:");
-  value_->setText(std::to_string(quantity() + 1));
+  sale_.plus();
 }
 
 void InventoryDialogController::Minus() {
   log::debug("Minus:");
-  const int n = quantity();
-  if (n >= 2) value_->setText(std::to_string(n - 1));
+  sale_.minus();
 }
 
 void InventoryDialogController::OnClickButtonOk() {
   log::debug("OnClickButtonOK:");
-  homeDialogStore_->HidePurchaseShop();
-  homeDialogStore_->ShowConfirmPurchaseShop();
+  sale_.toConfirmation();
 }
 
 void InventoryDialogController::OnClickButtonConfirm(int itemId) {
   log::debug("OnClickButtonConfirm:");
-  shopStore_->sellProduct(itemId, quantity());
-  homeDialogStore_->HideConfirmPurchaseShop();
+  shopStore_->sellProduct(itemId, sale_.quantity());
+  sale_.closeConfirmation();
 }
 
 void InventoryDialogController::OnClickButtonDescline() {
   log::debug("OnClickButtonDescline:");
-  homeDialogStore_->HideConfirmPurchaseShop();
+  sale_.closeConfirmation();
 }
 
 // The warrior half.

@@ -14,6 +14,7 @@
 #include "screens/panels/InventoryDetailPanel.hpp"
 #include "screens/panels/InventoryItemList.hpp"
 #include "screens/panels/InventoryWarriorCard.hpp"
+#include "screens/panels/QuantityConfirmation.hpp"
 
 #include <string>
 #include <string_view>
@@ -107,7 +108,6 @@ class InventoryDialogController final : public DialogController {
   void showSuccess(const std::string& content);
   void getInventory();
   void hideOnAllScreens();
-  int quantity() const;
   ChangeNameDialogController& changeName() const;
   Ref<WarriorModel> currentMain() const;
   void ShowDialogError(const std::string& message);
@@ -135,9 +135,7 @@ class InventoryDialogController final : public DialogController {
   engine::Handle<engine::GameObject> dialogError_;
   engine::Handle<engine::GameObject> successDialog_;
   InventoryDetailPanel::Widgets detailWidgets_;
-  engine::Handle<engine::GameObject> purchaseShop_;
-  engine::Handle<engine::GameObject> confirmPurchaseShop_;
-  engine::Handle<engine::Text> value_;
+  QuantityConfirmation::Widgets saleWidgets_;
   engine::Handle<engine::Button> buttonPlus_;
   engine::Handle<engine::Button> buttonMinus_;
   engine::Handle<engine::Button> buttonOk_;
@@ -156,6 +154,7 @@ class InventoryDialogController final : public DialogController {
   engine::Handle<engine::Text> tabLabel_;               // the item tab's first text
   InventoryItemList list_;
   InventoryDetailPanel detail_;
+  QuantityConfirmation sale_;
   InventoryWarriorCard card_;
 
   Ref<FilterAndSortInventory> filterAndSortInventory_;

@@ -6,7 +6,6 @@
 #include "models/Config.hpp"
 #include "reactive/Reaction.hpp"
 #include "screens/BalanceReactions.hpp"
-#include "screens/PanelVisibility.hpp"
 #include "screens/Widgets.hpp"
 #include "screens/panels/ErrorDialogController.hpp"
 #include "stores/HomeDialogStore.hpp"
@@ -59,9 +58,9 @@ void ShopDialogController::declareRefs(engine::RefBinder& refs) {
   refs.bind("coinNumber", coinNumber_);
   refs.bind("loading", loading_);
   refs.bind("dialogError", dialogError_);
-  refs.bind("purchaseShop", purchaseShop_);
-  refs.bind("confirmPurchaseShop", confirmPurchaseShop_);
-  refs.bind("value", purchase_.value);
+  refs.bind("purchaseShop", quantityWidgets_.purchaseShop);
+  refs.bind("confirmPurchaseShop", quantityWidgets_.confirmPurchaseShop);
+  refs.bind("value", quantityWidgets_.value);
   refs.bind("buttonPlus", buttonPlus_);
   refs.bind("buttonMinute", buttonMinute_);
   refs.bind("btnBuy", purchase_.btnBuy);
@@ -124,6 +123,7 @@ void ShopDialogController::setUp() {
                            .sell = [this](const Ref<ProductModel>& p) { Sell(p); },
                            .favorite = [this](const Ref<ProductModel>& p) { setFavorite(p); }});
   purchasePanel_ = ShopPurchasePanel(purchase_);
+  quantity_ = QuantityConfirmation(quantityWidgets_, *homeDialogStore_);
 
   clicks_.add(buttonAll_, [this] { OnClickButtonAll(); });
   clicks_.add(buttonWishList_, [this] { OnClickButtonWishList(); });
@@ -156,8 +156,8 @@ void ShopDialogController::setUp() {
   clicks_.add(screens::requireChild<engine::Button>(panel, "Comfirm_Puchasing_Shop", "Comfirm_Puchasing_Shop"),
               [this] { homeDialogStore_->HideConfirmPurchaseShop(); });
   // Escape closes the frontmost of the two first, as a tap beside its body does.
-  closeOnBack(*purchaseShop_, "Puchasing_Shop");
-  closeOnBack(*confirmPurchaseShop_, "Comfirm_Puchasing_Shop");
+  closeOnBack(*quantityWidgets_.purchaseShop, "Puchasing_Shop");
+  closeOnBack(*quantityWidgets_.confirmPurchaseShop, "Comfirm_Puchasing_Shop");
 
   createReactions();
 }
@@ -253,11 +253,7 @@ void ShopDialogController::createReactions() {
   // The panel never asks for the wallet itself: the loading screen and the server's pushes do.
   screens::watchWallet(*walletStore_, lifetime(), coinNumber_);
 
-  const HomeDialogState& flags = homeDialogStore_->State();
-  screens::watchPanels(flags, lifetime(),
-                       {{purchaseShop_, &flags.IsShowPurchaseShopDialog},
-                        {confirmPurchaseShop_, &flags.IsShowConfirmPurchaseShopDialog}},
-                       "home dialog");
+  quantity_.watchFlags(lifetime());
 
   const ShopDetailItemState& detail = shopStore_->ShopDetailItemState;
   reactive::reaction(
@@ -390,34 +386,32 @@ void ShopDialogController::openPurchase(const Ref<ProductModel>& product, ShopPu
   productModel_ = product;
   isBuy_ = mode == ShopPurchasePanel::Mode::Buy;
   purchasePanel_.prepare(mode);
-  homeDialogStore_->ShowPurchaseShop();
+  quantity_.open();
 }
 
 void ShopDialogController::Plus() {
   log::debug("Plus:");
-  purchasePanel_.plus();
+  quantity_.plus();
 }
 
 void ShopDialogController::Minute() {
   log::debug("Minute:");
-  purchasePanel_.minus();
+  quantity_.minus();
 }
 
 void ShopDialogController::OnClickButtonBuy() {
   log::debug("OnClickButtonSell");
-  homeDialogStore_->HidePurchaseShop();
-  homeDialogStore_->ShowConfirmPurchaseShop();
+  quantity_.toConfirmation();
 }
 
 void ShopDialogController::OnClickButtonSell() {
   log::debug("OnClickButtonSell");
-  homeDialogStore_->HidePurchaseShop();
-  homeDialogStore_->ShowConfirmPurchaseShop();
+  quantity_.toConfirmation();
 }
 
 void ShopDialogController::OnClickButtonConfirm() {
   log::debug("OnClickButtonConfirm:");
-  const int quantity = purchasePanel_.quantity();
+  const int quantity = quantity_.quantity();
   if (productModel_) {
     if (isBuy_) {
       shopStore_->buyProduct(productModel_->itemId, quantity);
@@ -428,12 +422,12 @@ void ShopDialogController::OnClickButtonConfirm() {
     // Only a confirmation reached without a row's buy or sell button has no product.
     log::error("OnClickButtonConfirm: no product chosen");
   }
-  homeDialogStore_->HideConfirmPurchaseShop();
+  quantity_.closeConfirmation();
 }
 
 void ShopDialogController::OnClickButtonDescline() {
   log::debug("OnClickButtonDescline:");
-  homeDialogStore_->HideConfirmPurchaseShop();
+  quantity_.closeConfirmation();
   productModel_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "screens/ClickSubscriptions.hpp"
 #include "screens/panels/DialogController.hpp"
 #include "screens/panels/ShopProductList.hpp"
+#include "screens/panels/QuantityConfirmation.hpp"
 #include "screens/panels/ShopPurchasePanel.hpp"
 
 #include <string>
@@ -107,19 +108,19 @@ class ShopDialogController final : public DialogController {
   engine::Handle<engine::Text> coinNumber_;
   engine::Handle<engine::GameObject> loading_;
   engine::Handle<engine::GameObject> dialogError_;
-  engine::Handle<engine::GameObject> purchaseShop_;
-  engine::Handle<engine::GameObject> confirmPurchaseShop_;
   engine::Handle<engine::Button> buttonPlus_;
   engine::Handle<engine::Button> buttonMinute_;
   engine::Handle<engine::Button> buttonConfirm_;
   engine::Handle<engine::Button> buttonDescline_;
   ShopPurchasePanel::Widgets purchase_;
+  QuantityConfirmation::Widgets quantityWidgets_;
 
   // Found in the panel at the first opening.
   engine::Handle<engine::InputField> inputField_;  // "InputField" in the search box
   engine::Handle<engine::Text> textSearch_;        // "textSearch": the search text as typed
   ShopProductList list_;
   ShopPurchasePanel purchasePanel_;
+  QuantityConfirmation quantity_;
 
   Ref<FilterAndSortShop> filterAndSortShop_;
   Ref<ProductModel> productModel_;

@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <climits>
 #include <string>
 
 namespace ff {
@@ -20,26 +18,6 @@ std::string bonus(int value) { return fmt::format("<color=green>+{}</color>", va
 void ShopPurchasePanel::prepare(Mode mode) {
   w_.btnBuy->gameObject().setActive(mode == Mode::Buy);
   w_.btnSell->gameObject().setActive(mode == Mode::Sell);
-  w_.value->setText("1");
-}
-
-int ShopPurchasePanel::quantity() const {
-  const std::string& text = w_.value->text();
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return 1;
-  return value;
-}
-
-void ShopPurchasePanel::plus() {
-  // No upper bound; a quantity past the largest whole number stays there.
-  const int now = quantity();
-  w_.value->setText(std::to_string(now == INT_MAX ? now : now + 1));
-}
-
-void ShopPurchasePanel::minus() {
-  const int now = quantity();
-  if (now >= 2) w_.value->setText(std::to_string(now - 1));
 }
 
 void ShopPurchasePanel::showDetail(const ShopItemDetail& detail) {

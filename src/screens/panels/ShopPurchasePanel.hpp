@@ -11,13 +11,11 @@
 namespace ff {
 
 // The shop's purchase panel: the chosen product's detail (picture, name, the four bonuses, the
-// description and both prices), the quantity with its plus and minus buttons, and the one button
-// that goes on to the confirmation, "buy" or "sell" by what the panel was opened for. The
-// quantity lives in its text: it starts at 1, goes up without a limit and never below 1.
+// description and both prices) and the one button that goes on to the confirmation, "buy" or
+// "sell" by what the panel was opened for. Its quantity is a QuantityConfirmation's.
 class ShopPurchasePanel {
  public:
   struct Widgets {
-    engine::Handle<engine::Text> value;
     engine::Handle<engine::Button> btnBuy;
     engine::Handle<engine::Button> btnSell;
     engine::Handle<engine::Image> iconItemDetailShop;
@@ -35,12 +33,8 @@ class ShopPurchasePanel {
   ShopPurchasePanel() = default;
   explicit ShopPurchasePanel(Widgets widgets) : w_(std::move(widgets)) {}
 
-  // Shows the button of `mode` alone and puts the quantity back to 1.
+  // Shows the button of `mode` alone.
   void prepare(Mode mode);
-  void plus();
-  void minus();
-  // The quantity as a whole number; text that is not one counts as 1.
-  int quantity() const;
   void showDetail(const ShopItemDetail& detail);
 
  private:
