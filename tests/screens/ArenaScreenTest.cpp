@@ -9,9 +9,7 @@
 #include "stores/RankUserStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
-
-#include <algorithm>
-#include <mutex>
+#include "support/LogRecorder.hpp"
 
 namespace ff::test {
 namespace {
@@ -27,38 +25,6 @@ Ref<WarriorModel> warrior(int level, int usedEnergy, int energy, const std::stri
   w->energy = energy;
   return w;
 }
-
-// The debug lines written while it lives.
-class DebugLines {
- public:
-  DebugLines() : previous_(log::level()) {
-    lines().clear();
-    log::setLevel(log::Level::Debug);
-    log::setSink([](log::Level, std::string_view text) {
-      std::lock_guard lock(mutex());
-      lines().emplace_back(text);
-    });
-  }
-  ~DebugLines() {
-    log::setSink(nullptr);
-    log::setLevel(previous_);
-  }
-  bool has(const std::string& line) const {
-    std::lock_guard lock(mutex());
-    return std::find(lines().begin(), lines().end(), line) != lines().end();
-  }
-
- private:
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> value;  // the sink is a plain function
-    return value;
-  }
-  static std::mutex& mutex() {
-    static std::mutex value;
-    return value;
-  }
-  log::Level previous_;
-};
 
 class ArenaScreenTest : public ScreenFixture {
  protected:
@@ -97,9 +63,9 @@ TEST_F(ArenaScreenTest, AWarriorOfLevelLOpensTheFirstLNodesOfTheMap) {
       EXPECT_EQ(node.getComponent<engine::Button>()->listenerCount(), opened ? 1u : 0u) << c.level << " node " << i;
     }
   }
-  DebugLines lines;
+  LogRecorder log;
   run("tap map/Level3");
-  EXPECT_TRUE(lines.has("PlayLevel Item clicked: 2"));
+  EXPECT_EQ(log.count("PlayLevel Item clicked: 2"), 1) << log.text();
   EXPECT_EQ(scene(), "PVE") << "a level node does nothing else";
 }
 

@@ -28,14 +28,7 @@ class FriendPanelsTest : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    server_.answer([this](const httplib::Request& request, httplib::Response& response) {
-      std::lock_guard lock(routesMutex_);
-      std::string path = request.path.substr(std::string("/api/").size());
-      if (request.has_param("status")) path += "?status=" + request.get_param_value("status");
-      auto it = routes_.find(path);
-      response.set_content(it != routes_.end() ? it->second : R"({"success":1,"code":0,"message":"","data":null})",
-                           "application/json");
-    });
+    keyRoutesBy("status");
     resetLists();
     ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
   }

@@ -13,8 +13,9 @@
 #include "stores/RankUserStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
+#include "support/LogRecorder.hpp"
 
-#include <mutex>
+#include <algorithm>
 
 namespace ff::test {
 namespace {
@@ -258,37 +259,6 @@ TEST_F(HomeScreenTest, LeavingForAnotherSceneClosesEveryHomePanelForTheNextVisit
   EXPECT_TRUE(visible("/HomeScreen/dialogFeature"));
 }
 
-// The error-level log lines written while it lives (from any thread).
-class ErrorLog {
- public:
-  ErrorLog() {
-    lines().clear();
-    log::setSink([](log::Level level, std::string_view text) {
-      if (level != log::Level::Error) return;
-      std::lock_guard lock(mutex());
-      lines().emplace_back(text);
-    });
-  }
-  ~ErrorLog() { log::setSink(nullptr); }
-  bool hasLineStartingWith(const std::string& start) const {
-    std::lock_guard lock(mutex());
-    for (const auto& line : lines()) {
-      if (line.rfind(start, 0) == 0) return true;
-    }
-    return false;
-  }
-
- private:
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> value;  // the sink is a plain function
-    return value;
-  }
-  static std::mutex& mutex() {
-    static std::mutex value;
-    return value;
-  }
-};
-
 TEST_F(HomeScreenTest, AnErrorInsideAReactionIsLoggedWithTheReactionsName) {
   struct Case {
     const char* destroyed;  // the widget the reaction needs, gone while the screen lives
@@ -302,11 +272,15 @@ TEST_F(HomeScreenTest, AnErrorInsideAReactionIsLoggedWithTheReactionsName) {
   route("wallet/detail", R"({"balance":5})");
   route("profile/rank/detail", R"({"rank":3})");
   for (const Case& c : cases) {
-    ErrorLog errors;
+    LogRecorder log;
     object(c.destroyed).destroy();
     run("frames 1");
     c.load();
-    EXPECT_TRUE(frameUntil([&] { return errors.hasLineStartingWith(c.reaction); }, 5)) << c.reaction;
+    const auto logged = [&] {
+      const auto errors = log.errors();
+      return std::any_of(errors.begin(), errors.end(), [&](const std::string& line) { return line.rfind(c.reaction, 0) == 0; });
+    };
+    EXPECT_TRUE(frameUntil(logged, 5)) << c.reaction << "\n" << log.text();
   }
 }
 

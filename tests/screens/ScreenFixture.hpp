@@ -36,7 +36,10 @@ class ScreenFixture : public ::testing::Test {
   void SetUp() override {
     server_.answer([this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(routesMutex_);
-      const std::string path = request.path.substr(std::string("/api/").size());
+      std::string path = request.path.substr(std::string("/api/").size());
+      if (!routeParameter_.empty() && request.has_param(routeParameter_)) {
+        path += "?" + routeParameter_ + "=" + request.get_param_value(routeParameter_);
+      }
       auto it = routes_.find(path);
       response.set_content(it != routes_.end() ? it->second : R"({"success":1,"code":0,"message":"","data":null})",
                            "application/json");
@@ -74,6 +77,12 @@ class ScreenFixture : public ::testing::Test {
     std::lock_guard lock(routesMutex_);
     routes_[path] = R"({"success":1,"code":0,"message":"","data":)" + data + "}";
   }
+  // Routes of one path that differ by the query parameter `name` are told apart by it: they are
+  // set as "path?name=value" ("friend/by-status?status=PENDING").
+  void keyRoutesBy(const std::string& name) {
+    std::lock_guard lock(routesMutex_);
+    routeParameter_ = name;
+  }
   void routeFailure(const std::string& path, const std::string& message) {
     std::lock_guard lock(routesMutex_);
     routes_[path] = R"({"success":0,"code":400,"message":")" + message + R"(","data":null})";
@@ -104,6 +113,7 @@ class ScreenFixture : public ::testing::Test {
   // when a test ends.
   std::mutex routesMutex_;
   std::map<std::string, std::string> routes_;
+  std::string routeParameter_;
   LoopbackServer server_;
   Settings settings_;
   Container container_;
