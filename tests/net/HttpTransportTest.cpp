@@ -2,6 +2,7 @@
 #include "net/HttpTransport.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/Poll.hpp"
+#include "support/Ports.hpp"
 #include "support/SilentServer.hpp"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,7 @@ struct Probe {
 class DroppingServer {
  public:
   DroppingServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = test::boundLoopbackSocket(port_);
     ::listen(listener_, 8);
     thread_ = std::thread([this] { serve(); });
   }

@@ -1,12 +1,10 @@
 #include "DriverProcess.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/Ports.hpp"
 #include "support/SilentServer.hpp"
 #include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <thread>
 
@@ -18,19 +16,6 @@ constexpr const char* kSignedIn = R"({"success":1,"code":0,"message":"","data":{
   "userInfo":{"id":7,"username":"alice","email":"alice@farm.test"}}})";
 constexpr const char* kRefused = R"({"success":0,"code":401,"message":"Wrong user name or password","data":null})";
 constexpr const char* kOk = R"({"ok":true})";
-
-// A loopback port nobody listens on (yet).
-int freePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -4,6 +4,8 @@
 // (and reads what arrives) but never sends a byte; Mode::NeverConnects keeps its accept queue full,
 // so a new connection is never completed at all.
 
+#include "support/Ports.hpp"
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,20 +26,14 @@ class SilentServer {
   enum class Mode { Accepts, NeverConnects };
 
   explicit SilentServer(Mode mode = Mode::Accepts) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = boundLoopbackSocket(port_);
     if (mode == Mode::NeverConnects) {
+      const sockaddr_in address = loopbackAddress(port_);
       // A queue of one, filled by connections nobody accepts: the kernel drops later handshakes.
       ::listen(listener_, 0);
       for (int i = 0; i < 2; ++i) {
         const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         fillers_.push_back(filler);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the first handshake completes

@@ -26,7 +26,7 @@ class TcpProxy {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener_, 16);
     socklen_t length = sizeof address;
@@ -70,14 +70,6 @@ class TcpProxy {
     std::thread thread;
   };
 
-  static sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-  }
-
   void acceptLoop() {
     while (!stopping_) {
       const int client = ::accept(listener_, nullptr, nullptr);
@@ -87,7 +79,7 @@ class TcpProxy {
         continue;
       }
       const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address = loopback(target_);
+      sockaddr_in address = loopbackAddress(target_);
       if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(client);
         ::close(server);
