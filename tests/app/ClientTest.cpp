@@ -5,6 +5,7 @@
 #include "engine/Scene.hpp"
 #include "net/HttpRequest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,6 @@ async::Task<void> fetch(HttpRequestPool& pool, std::string url, HttpRequest::Res
 class ClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("ff-client-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
     Settings settings;
     settings.BASE_URL = server_.baseUrl();
     settings.MQTT_TCP_PORT = 1;
@@ -42,13 +41,10 @@ class ClientTest : public ::testing::Test {
     // The login screen's clouds are the only thing on it that moves.
     client_->engine().activeScene()->find("Video_BG")->setActive(false);
   }
-  void TearDown() override {
-    client_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { client_.reset(); }
 
   test::LoopbackServer server_;
-  std::filesystem::path folder_;
+  test::TempFolder folder_{"ff-client"};
   std::unique_ptr<Client> client_;
 };
 

@@ -39,6 +39,7 @@
 #include "stores/UpgradeLevelUserStore.hpp"
 #include "stores/WalletStore.hpp"
 #include "stores/WarriorStore.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,6 @@ class StoreUser final : public engine::Behaviour {
 class GameInstallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    layouts_ = std::filesystem::temp_directory_path() / ("ff-installer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(layouts_);
     for (const char* name : {"First", "Second"}) {
       std::ofstream(layouts_ / (std::string(name) + ".json"))
           << R"({"objects": [{"name": "Screen", "components": [{"type": "StoreUser"}]}]})";
@@ -75,10 +74,7 @@ class GameInstallerTest : public ::testing::Test {
     GameComponents::add<StoreUser>(engine_->components(), container_, "StoreUser");
     GameInstaller(container_, *engine_, settings_).InstallBindings();
   }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(layouts_);
-  }
+  void TearDown() override { engine_.reset(); }
   StoreUser& buildScreen(engine::Scene& scene, const char* name) {
     engine_->builder().buildLayout(scene, engine::LayoutBuilder::parseFile(layouts_ / (std::string(name) + ".json")),
                                    name);
@@ -88,7 +84,7 @@ class GameInstallerTest : public ::testing::Test {
   Settings settings_;
   Container container_;
   std::unique_ptr<engine::Engine> engine_;
-  std::filesystem::path layouts_;
+  test::TempFolder layouts_{"ff-installer"};
 };
 
 TEST_F(GameInstallerTest, RegistersEachInstanceOnceInTableOrder) {

@@ -6,6 +6,7 @@
 #include "engine/LayoutError.hpp"
 #include "engine/RefBinder.hpp"
 #include "engine/Text.hpp"
+#include "support/TempFolder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -114,8 +115,7 @@ TEST(LayoutTest, ReportsEveryProblemWithFileObjectAndField) {
 }
 
 TEST(LayoutTest, FailedSceneSwitchKeepsOrEmptiesTheSceneAndLogs) {
-  const auto folder = std::filesystem::temp_directory_path() / ("ff-layouts-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const test::TempFolder folder("ff-layouts");
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(folder / (name + ".json")) << text;
   };
@@ -123,7 +123,7 @@ TEST(LayoutTest, FailedSceneSwitchKeepsOrEmptiesTheSceneAndLogs) {
   write("Broken", R"({"objects": [)");
   write("Wrong", R"({"objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})");
   EngineOptions options = memoryOptions({"Good", "Broken", "Wrong", "Absent"});
-  options.layouts = folder;
+  options.layouts = folder.path();
   Engine engine(options);
   testing::LogCapture capture;
   ASSERT_TRUE(engine.scenes().loadNow("Good"));
@@ -136,7 +136,6 @@ TEST(LayoutTest, FailedSceneSwitchKeepsOrEmptiesTheSceneAndLogs) {
   EXPECT_EQ(engine.activeScene()->name(), "Wrong");
   EXPECT_EQ(engine.activeScene()->rootCount(), 0u);
   EXPECT_TRUE(capture.contains("unknown component type \"Nope\""));
-  std::filesystem::remove_all(folder);
 }
 
 // The game's own scene layouts name the game's controllers, which only the app registers: the

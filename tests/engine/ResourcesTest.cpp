@@ -1,6 +1,7 @@
 #include "log/Log.hpp"
 #include "engine/Resources.hpp"
 #include "EngineFixture.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,16 @@ namespace {
 // whatever picture extension they were stored under; a picture not there yet is no warning.
 TEST(ResourcesTest, MountedPicturesAreFoundInTheirOwnFolderWithoutWarnings) {
   testing::LogCapture capture;
-  const auto cache = std::filesystem::temp_directory_path() / ("ff-pictures-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(cache);
+  const test::TempFolder cache("ff-pictures");
   std::ofstream(cache / "abc123.jpg") << "jpeg";
   Resources resources(std::string(FF_SOURCE_DIR) + "/assets");
-  resources.mountPictures("Remote", cache);
+  resources.mountPictures("Remote", cache.path());
   EXPECT_EQ(resources.spriteFile("Remote/abc123"), cache / "abc123.jpg");
   EXPECT_EQ(resources.spriteFile("Remote/not-yet"), std::nullopt);
   EXPECT_EQ(resources.spriteFile("Remote/../abc123"), std::nullopt);
   EXPECT_FALSE(capture.contains("not-yet"));
   EXPECT_EQ(resources.spriteFile("Sprites/NoSuchSprite"), std::nullopt);
   EXPECT_TRUE(capture.contains("NoSuchSprite"));
-  std::filesystem::remove_all(cache);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <httplib.h>
 
 #include "support/Ports.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,10 @@
 namespace ff::server::test {
 
 // A folder under /tmp that is removed with its contents at the end.
-class TempDir {
+class TempDir : public ff::test::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ff-server-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TempFolder("ff-server") {}
+  std::string file(const std::string& name) const { return (path() / name).string(); }
 };
 
 using ff::test::freePort;

@@ -5,6 +5,7 @@
 // again on the same port, as a restarted broker. Stopped and removed at the end.
 
 #include "support/Ports.hpp"
+#include "support/TempFolder.hpp"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -27,9 +28,6 @@ class TestBroker {
  public:
   // `logins`: user name → password.
   explicit TestBroker(const std::map<std::string, std::string>& logins) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ff-broker-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     const auto passwords = dir_ / "passwords";
     std::ofstream(passwords).close();
     for (const auto& [user, password] : logins) {
@@ -48,11 +46,7 @@ class TestBroker {
   }
   TestBroker(const TestBroker&) = delete;
   TestBroker& operator=(const TestBroker&) = delete;
-  ~TestBroker() {
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~TestBroker() { stop(); }
 
   int port() const { return port_; }
   std::string uri() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
@@ -114,7 +108,7 @@ class TestBroker {
     return false;
   }
 
-  std::filesystem::path dir_;
+  TempFolder dir_{"ff-broker"};
   int port_ = 0;
   pid_t pid_ = 0;
 };
