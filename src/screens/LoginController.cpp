@@ -8,25 +8,13 @@
 #include "engine/RefBinder.hpp"
 #include "engine/Scene.hpp"
 #include "reactive/Reaction.hpp"
+#include "screens/Widgets.hpp"
 #include "stores/LoginStore.hpp"
 #include "widgets/ChangeButtonSprite.hpp"
 
 #include <stdexcept>
 
 namespace ff {
-namespace {
-
-template <class T>
-engine::Handle<T> requireComponent(engine::GameObject& object, std::string_view field) {
-  T* component = object.getComponent<T>();
-  if (component == nullptr) {
-    throw std::runtime_error(object.scene().name() + ": " + object.path() + " has no " + std::string(T::kTypeName) +
-                             " for " + std::string(field));
-  }
-  return object.handleOf(component);
-}
-
-}  // namespace
 
 void LoginController::declareRefs(engine::RefBinder& refs) {
   refs.bind("invalidate", invalidate_);
@@ -64,15 +52,15 @@ void LoginController::resolve() {
     throw std::runtime_error(scene().name() + ": " + self.path() + " has no LoginStore for loginStore");
   }
   loginState_ = &loginStore_->State;
-  passwordInput_ = requireComponent<engine::InputField>(self.require("PF_Input", "passwordInput"), "passwordInput");
-  userNameInput_ = requireComponent<engine::InputField>(self.require("UF_Input", "userNameInput"), "userNameInput");
-  soundBackground_ = requireComponent<engine::AudioSource>(self.require("Sound_BG", "soundBackground"), "soundBackground");
-  videoBackground_ = requireComponent<engine::VideoPlayer>(self.require("Video_BG", "videoBackground"), "videoBackground");
-  loginButton_ = requireComponent<ChangeButtonSprite>(self.require("Login_Button", "loginButton"), "loginButton");
-  invalidateTryAgain_ = requireComponent<ChangeButtonSprite>(
-      invalidate_->require("Button_Try_Again", "invalidate Button_Try_Again"), "invalidate Button_Try_Again");
-  errorNetworkTryAgain_ = requireComponent<ChangeButtonSprite>(
-      errorNetwork_->require("Button_Try_Again", "errorNetwork Button_Try_Again"), "errorNetwork Button_Try_Again");
+  passwordInput_ = screens::requireChild<engine::InputField>(self, "PF_Input", "passwordInput");
+  userNameInput_ = screens::requireChild<engine::InputField>(self, "UF_Input", "userNameInput");
+  soundBackground_ = screens::requireChild<engine::AudioSource>(self, "Sound_BG", "soundBackground");
+  videoBackground_ = screens::requireChild<engine::VideoPlayer>(self, "Video_BG", "videoBackground");
+  loginButton_ = screens::requireChild<ChangeButtonSprite>(self, "Login_Button", "loginButton");
+  invalidateTryAgain_ =
+      screens::requireChild<ChangeButtonSprite>(*invalidate_, "Button_Try_Again", "invalidate Button_Try_Again");
+  errorNetworkTryAgain_ =
+      screens::requireChild<ChangeButtonSprite>(*errorNetwork_, "Button_Try_Again", "errorNetwork Button_Try_Again");
 }
 
 void LoginController::subscribe(ChangeButtonSprite& button, void (LoginController::*handler)()) {
