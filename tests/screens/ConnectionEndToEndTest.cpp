@@ -1,9 +1,10 @@
 #include "DriverProcess.hpp"
 #include "support/DevServer.hpp"
+#include "support/DevServerClient.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -71,15 +72,8 @@ TEST(ConnectionEndToEndTest, TheBadgeShowsWhileReconnectingAndTheScreenReadsItsD
   for (const ScreenCase& screen : cases) {
     SCOPED_TRACE(screen.scene);
     DevServer server({.recordRequests = true});
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("ff-connection-e2e-" + std::to_string(::getpid()) + "-" + screen.scene);
-    std::filesystem::create_directories(folder);
-    struct RemovedAtTheEnd {
-      std::filesystem::path path;
-      ~RemovedAtTheEnd() { std::filesystem::remove_all(path); }
-    } removed{folder};
-    DriverProcess c({"--api-url", server.baseUrl(), "--mqtt-port", std::to_string(server.brokerPort()), "--prefs",
-                     (folder / "prefs.json").string(), "--cache-dir", (folder / "cache").string()});
+    const TempFolder folder(std::string("ff-connection-e2e-") + screen.scene);
+    DriverProcess c(clientFlags(server, folder.path()));
     ASSERT_EQ(c.send(std::string("type UF_Input ") + DevServer::kDemoUser), ok);
     ASSERT_EQ(c.send("type PF_Input " + server.demoPassword()), ok);
     ASSERT_EQ(c.send("tap Login_Button"), ok);
