@@ -25,7 +25,8 @@
 //
 //   std::optional   null (and, for a number, "") is no value, kept apart from 0
 //   Ref<T>          null is a null reference
-//   std::vector     an array (null is an empty list)
+//   std::vector     an array (null is an empty list); the rows of a list of Ref<T> are made in a few
+//                   shared blocks rather than one allocation each (detail::RowBlocks)
 //   enums           the member's number or, when the enum has fromText(), its name
 //   records         an object; member names match without regard to letter case through a per-type
 //                   table built on first use (json/FieldTable.hpp)
@@ -42,6 +43,8 @@ template <class T>
 void decodeValue(std::shared_ptr<T>& out, Value& v);
 template <class T>
 void decodeValue(std::vector<T>& out, Value& v);
+template <class T>
+void decodeValue(std::vector<std::shared_ptr<T>>& out, Value& v);
 template <class E>
   requires std::is_enum_v<E>
 void decodeValue(E& out, Value& v);
@@ -89,6 +92,41 @@ constexpr bool defaultInitializesMembers() {
 template <class T>
 concept InitializesAllMembers = !std::is_trivially_copyable_v<T> &&
                                 requires { typename std::bool_constant<defaultInitializesMembers<T>()>; };
+
+// Makes the rows of one list of Ref<T> in blocks of several rows, each block one allocation that its
+// rows share through std::shared_ptr's aliasing constructor: a page of 200 rows takes eight
+// allocations instead of 200, and is freed as eight. Blocks grow from 2 to 64 rows, so a short list
+// stays small and a row held on its own keeps at most 63 neighbours' memory alive. A row is built as
+// decodeValue(Ref<T>&) builds one alone (default- or value-initialized, as InitializesAllMembers says).
+template <class T>
+class RowBlocks {
+ public:
+  std::shared_ptr<T> make() {
+    if (!block_ || block_->size() == block_->capacity()) {
+      block_ = std::make_shared<std::vector<Slot>>();
+      block_->reserve(nextSize_);  // never grown past this, so its rows never move
+      nextSize_ = std::min<std::size_t>(nextSize_ * 2, kLargest);
+    }
+    Slot& slot = block_->emplace_back();
+    return std::shared_ptr<T>(block_, &slot.row);
+  }
+
+ private:
+  static constexpr std::size_t kLargest = 64;
+
+  struct Slot {
+    T row;
+    Slot()
+      requires InitializesAllMembers<T>
+    {}
+    Slot()
+      requires(!InitializesAllMembers<T>)
+        : row() {}
+  };
+
+  std::shared_ptr<std::vector<Slot>> block_;
+  std::size_t nextSize_ = 2;
+};
 
 template <class M>
 void decodeMember(void* member, Value& v) {
@@ -181,6 +219,32 @@ void decodeValue(std::vector<T>& out, Value& v) {
       if (auto error = element.get(item)) detail::fail(error);
       out.emplace_back();
       decodeValue(out.back(), item);
+    } catch (DecodeError& e) {
+      e.prependIndex(index);
+      throw;
+    }
+    ++index;
+  }
+}
+
+template <class T>
+void decodeValue(std::vector<std::shared_ptr<T>>& out, Value& v) {
+  out.clear();
+  if (detail::takeNull(v)) return;
+  simdjson::ondemand::array array;
+  if (v.get_array().get(array) != simdjson::SUCCESS) detail::failExpected("an array", v);
+  detail::RowBlocks<T> rows;
+  std::size_t index = 0;
+  for (auto element : array) {
+    try {
+      Value item;
+      if (auto error = element.get(item)) detail::fail(error);
+      out.emplace_back();  // a null row until it has been read whole
+      if (!detail::takeNull(item)) {
+        std::shared_ptr<T> row = rows.make();
+        decodeValue(*row, item);
+        out.back() = std::move(row);
+      }
     } catch (DecodeError& e) {
       e.prependIndex(index);
       throw;
