@@ -1,6 +1,7 @@
 #include "models/WireTypes.hpp"
 
 #include <charconv>
+#include <cstring>
 
 namespace ff {
 namespace {
@@ -20,6 +21,33 @@ bool readDigits(std::string_view s, std::size_t& pos, int count, int& out) {
   out = value;
   return true;
 }
+
+// Eight characters of a fixed form, 'd' standing for a digit and any other character for itself,
+// checked with a few operations on one 64-bit word instead of a test and a branch per character. A
+// digit is 0x30..0x39: its high four bits are 3, and still 3 after adding 6 (0x3a..0x3f become 0x4_).
+struct FormWord {
+  std::uint64_t mask = 0;      // 0xf0 at a digit, 0xff at a fixed character
+  std::uint64_t expected = 0;  // 0x30 at a digit, the character itself elsewhere
+  std::uint64_t six = 0;       // 0x06 at a digit
+
+  constexpr explicit FormWord(const char (&form)[9]) {
+    for (int i = 0; i < 8; ++i) {
+      bool digit = form[i] == 'd';
+      int shift = 8 * i;  // little-endian: the first character is the lowest byte
+      mask |= std::uint64_t{digit ? 0xf0u : 0xffu} << shift;
+      expected |= std::uint64_t{digit ? 0x30u : static_cast<unsigned char>(form[i])} << shift;
+      six |= std::uint64_t{digit ? 0x06u : 0u} << shift;
+    }
+  }
+
+  // True when the eight characters at `p` have the form. Adding six carries out of a byte only from
+  // 0xfa..0xff, which the first test has already refused.
+  bool matches(const char* p) const {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (word & mask) == expected && ((word + six) & mask) == expected;
+  }
+};
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -55,31 +83,31 @@ void DateTime::assign(std::string_view text) {
 // Reads YYYY-MM-DD, then optionally [T or space]hh:mm:ss, a fraction of 1 to 9 digits, and Z or an
 // offset ±hh:mm. Fills the parts and returns true only when the whole text has that form.
 bool DateTime::parseIso(std::string_view s) {
-  // The server's own form, "YYYY-MM-DDThh:mm:ss.fffZ", read at fixed places.
-  if (s.size() == 24 && s[4] == '-' && s[7] == '-' && s[10] == 'T' && s[13] == ':' && s[16] == ':' && s[19] == '.' &&
-      s[23] == 'Z') {
-    auto digit = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(s[i])) - '0'; };
-    auto two = [&](std::size_t i) { return static_cast<int>(digit(i) * 10 + digit(i + 1)); };
-    bool digits = true;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22}) digits = digits && digit(i) <= 9;
+  // The server's own form, "YYYY-MM-DDThh:mm:ss.fffZ", checked eight characters at a time and read
+  // at fixed places.
+  static constexpr FormWord kServerForm[] = {FormWord("dddd-dd-"), FormWord("ddTdd:dd"), FormWord(":dd.dddZ")};
+  if (s.size() == 24 && kServerForm[0].matches(s.data()) && kServerForm[1].matches(s.data() + 8) &&
+      kServerForm[2].matches(s.data() + 16)) {
+    auto digit = [&](std::size_t i) { return static_cast<int>(s[i] - '0'); };
+    auto two = [&](std::size_t i) { return digit(i) * 10 + digit(i + 1); };
     int y = two(0) * 100 + two(2), mo = two(5), da = two(8), h = two(11), mi = two(14), se = two(17);
-    if (digits && mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60) {
-      iso_ = true;
-      hasClock_ = true;
-      separator_ = 'T';
-      zone_ = Zone::Utc;
-      fractionDigits_ = 3;
-      year_ = y;
-      month_ = static_cast<std::uint8_t>(mo);
-      day_ = static_cast<std::uint8_t>(da);
-      hour_ = static_cast<std::uint8_t>(h);
-      minute_ = static_cast<std::uint8_t>(mi);
-      second_ = static_cast<std::uint8_t>(se);
-      fraction_ = digit(20) * 100 + digit(21) * 10 + digit(22);
-      offsetMinutes_ = 0;
-      return true;
+    if (!(mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60)) {
+      return false;
     }
-    return false;
+    iso_ = true;
+    hasClock_ = true;
+    separator_ = 'T';
+    zone_ = Zone::Utc;
+    fractionDigits_ = 3;
+    year_ = y;
+    month_ = static_cast<std::uint8_t>(mo);
+    day_ = static_cast<std::uint8_t>(da);
+    hour_ = static_cast<std::uint8_t>(h);
+    minute_ = static_cast<std::uint8_t>(mi);
+    second_ = static_cast<std::uint8_t>(se);
+    fraction_ = static_cast<std::uint32_t>(digit(20) * 100 + digit(21) * 10 + digit(22));
+    offsetMinutes_ = 0;
+    return true;
   }
   std::size_t pos = 0;
   int y = 0, mo = 0, da = 0;
