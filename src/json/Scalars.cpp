@@ -120,13 +120,23 @@ std::int64_t enumNumber(Value& v, bool (*fromName)(std::string_view, std::int64_
   failFound("a member of the enumeration", raw);
 }
 
-void decodeIntSlow(int& out, Value& v, simdjson::error_code error, std::int64_t value) {
-  if (error == simdjson::SUCCESS) throw DecodeError(fmt::format("expected a 32-bit integer, found {}", value));
+void decodeIntSlow(int& out, Value& v) {
+  std::int64_t value = 0;
+  auto error = v.get_int64().get(value);
+  if (error == simdjson::SUCCESS) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      throw DecodeError(fmt::format("expected a 32-bit integer, found {}", value));
+    }
+    out = static_cast<int>(value);
+    return;
+  }
   out = static_cast<int>(integerSlow(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out,
                                      "a 32-bit integer"));
 }
 
-void decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value) {
+void decodeFloatSlow(float& out, Value& v) {
+  double value = 0;
+  auto error = v.get_double().get(value);
   double d = error == simdjson::SUCCESS ? value : numberSlow(v, out);
   // Numbers up to halfway past the largest float still round to it: "3.4028235e+38", the shortest
   // text of that float, reads back as itself.
@@ -138,7 +148,13 @@ void decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double va
   out = static_cast<float>(std::clamp(d, -largest, largest));
 }
 
-void decodeStringSlow(std::string& out, Value& v, simdjson::error_code error) {
+void decodeStringSlow(std::string& out, Value& v) {
+  std::string_view s;
+  auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
+  if (error == simdjson::SUCCESS) {
+    out.assign(s);
+    return;
+  }
   if (error != simdjson::INCORRECT_TYPE) fail(error);
   std::string_view raw = token(v);
   char first = raw.empty() ? '\0' : raw.front();

@@ -46,9 +46,11 @@ bool isEmptyString(Value& v);
 // Enumerations: the member named by a string, or by its number.
 std::int64_t enumNumber(Value& v, bool (*fromName)(std::string_view, std::int64_t&));
 
-void decodeIntSlow(int& out, Value& v, simdjson::error_code error, std::int64_t value);
-void decodeFloatSlow(float& out, Value& v, simdjson::error_code error, double value);
-void decodeStringSlow(std::string& out, Value& v, simdjson::error_code error);
+// Everything but the plain forms below, out of line: simdjson's own readers inlined here would make
+// every field's call save and restore registers for paths that real replies never take.
+void decodeIntSlow(int& out, Value& v);
+void decodeFloatSlow(float& out, Value& v);
+void decodeStringSlow(std::string& out, Value& v);
 
 // The plain forms that real replies send are read straight from the value's token, which runs from
 // the value's first byte to the next structural character (so a scalar's text, then any blanks). The
@@ -147,13 +149,8 @@ inline void decodeValue(int& out, Value& v) {
   std::int64_t i = 0;
   if (detail::plainInteger(v.raw_json_token(), 9, i)) {
     out = static_cast<int>(i);
-    return;
-  }
-  auto error = v.get_int64().get(i);
-  if (error == simdjson::SUCCESS && i >= INT32_MIN && i <= INT32_MAX) {
-    out = static_cast<int>(i);
   } else {
-    detail::decodeIntSlow(out, v, error, i);
+    detail::decodeIntSlow(out, v);
   }
 }
 
@@ -161,13 +158,8 @@ inline void decodeValue(float& out, Value& v) {
   double d = 0;
   if (detail::plainNumber(v.raw_json_token(), d)) {  // 15 digits: always within the float range
     out = static_cast<float>(d);
-    return;
-  }
-  auto error = v.get_double().get(d);
-  if (error == simdjson::SUCCESS && d >= -3.4028234663852886e38 && d <= 3.4028234663852886e38) {
-    out = static_cast<float>(d);
   } else {
-    detail::decodeFloatSlow(out, v, error, d);
+    detail::decodeFloatSlow(out, v);
   }
 }
 
@@ -176,13 +168,8 @@ inline void decodeValue(std::string& out, Value& v) {
   if (detail::plainString(v, s)) {
     out.clear();  // then an append, which is lighter than assign's general replace
     out.append(s.data(), s.size());
-    return;
-  }
-  auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
-  if (error == simdjson::SUCCESS) {
-    out.assign(s);
   } else {
-    detail::decodeStringSlow(out, v, error);
+    detail::decodeStringSlow(out, v);
   }
 }
 
