@@ -71,7 +71,17 @@ DateTime DateTime::fromText(std::string_view text) {
   return d;
 }
 
+// The server's own form first; every other text out of line, so that the server's path saves no
+// registers for the others.
 void DateTime::assign(std::string_view text) {
+  if (readServerForm(text)) {
+    other_.clear();
+  } else {
+    assignOther(text);
+  }
+}
+
+[[gnu::noinline]] void DateTime::assignOther(std::string_view text) {
   if (parseIso(text)) {
     other_.clear();
   } else {
@@ -80,35 +90,40 @@ void DateTime::assign(std::string_view text) {
   }
 }
 
+// The server's own form, "YYYY-MM-DDThh:mm:ss.fffZ", checked eight characters at a time and read at
+// fixed places. False for any other text; a text of that form whose date or time does not exist is
+// refused by parseIso as well.
+bool DateTime::readServerForm(std::string_view s) {
+  static constexpr FormWord kServerForm[] = {FormWord("dddd-dd-"), FormWord("ddTdd:dd"), FormWord(":dd.dddZ")};
+  if (!(s.size() == 24 && kServerForm[0].matches(s.data()) && kServerForm[1].matches(s.data() + 8) &&
+        kServerForm[2].matches(s.data() + 16))) {
+    return false;
+  }
+  auto digit = [&](std::size_t i) { return static_cast<int>(s[i] - '0'); };
+  auto two = [&](std::size_t i) { return digit(i) * 10 + digit(i + 1); };
+  int y = two(0) * 100 + two(2), mo = two(5), da = two(8), h = two(11), mi = two(14), se = two(17);
+  if (!(mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60)) {
+    return false;
+  }
+  iso_ = true;
+  hasClock_ = true;
+  separator_ = 'T';
+  zone_ = Zone::Utc;
+  fractionDigits_ = 3;
+  year_ = y;
+  month_ = static_cast<std::uint8_t>(mo);
+  day_ = static_cast<std::uint8_t>(da);
+  hour_ = static_cast<std::uint8_t>(h);
+  minute_ = static_cast<std::uint8_t>(mi);
+  second_ = static_cast<std::uint8_t>(se);
+  fraction_ = static_cast<std::uint32_t>(digit(20) * 100 + digit(21) * 10 + digit(22));
+  offsetMinutes_ = 0;
+  return true;
+}
+
 // Reads YYYY-MM-DD, then optionally [T or space]hh:mm:ss, a fraction of 1 to 9 digits, and Z or an
 // offset ±hh:mm. Fills the parts and returns true only when the whole text has that form.
 bool DateTime::parseIso(std::string_view s) {
-  // The server's own form, "YYYY-MM-DDThh:mm:ss.fffZ", checked eight characters at a time and read
-  // at fixed places.
-  static constexpr FormWord kServerForm[] = {FormWord("dddd-dd-"), FormWord("ddTdd:dd"), FormWord(":dd.dddZ")};
-  if (s.size() == 24 && kServerForm[0].matches(s.data()) && kServerForm[1].matches(s.data() + 8) &&
-      kServerForm[2].matches(s.data() + 16)) {
-    auto digit = [&](std::size_t i) { return static_cast<int>(s[i] - '0'); };
-    auto two = [&](std::size_t i) { return digit(i) * 10 + digit(i + 1); };
-    int y = two(0) * 100 + two(2), mo = two(5), da = two(8), h = two(11), mi = two(14), se = two(17);
-    if (!(mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60)) {
-      return false;
-    }
-    iso_ = true;
-    hasClock_ = true;
-    separator_ = 'T';
-    zone_ = Zone::Utc;
-    fractionDigits_ = 3;
-    year_ = y;
-    month_ = static_cast<std::uint8_t>(mo);
-    day_ = static_cast<std::uint8_t>(da);
-    hour_ = static_cast<std::uint8_t>(h);
-    minute_ = static_cast<std::uint8_t>(mi);
-    second_ = static_cast<std::uint8_t>(se);
-    fraction_ = static_cast<std::uint32_t>(digit(20) * 100 + digit(21) * 10 + digit(22));
-    offsetMinutes_ = 0;
-    return true;
-  }
   std::size_t pos = 0;
   int y = 0, mo = 0, da = 0;
   if (!(readDigits(s, pos, 4, y) && pos < s.size() && s[pos++] == '-' && readDigits(s, pos, 2, mo) &&

@@ -41,6 +41,8 @@ class DateTime {
  private:
   enum class Zone : std::uint8_t { None, Utc, Offset };
 
+  bool readServerForm(std::string_view text);
+  void assignOther(std::string_view text);
   bool parseIso(std::string_view text);
 
   bool iso_ = false;
