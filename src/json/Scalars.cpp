@@ -217,8 +217,13 @@ void decodeValue(DateTime& out, Value& v) {
   std::string_view s;
   if (detail::plainString(v, s)) {
     out.assign(s);
-    return;
+  } else {
+    detail::decodeDateTimeSlow(out, v);
   }
+}
+
+void detail::decodeDateTimeSlow(DateTime& out, Value& v) {
+  std::string_view s;
   auto error = v.get_string().get(s);  // a non-string is left unread (INCORRECT_TYPE)
   if (error == simdjson::SUCCESS) {
     out.assign(s);

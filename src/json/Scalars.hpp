@@ -46,11 +46,13 @@ bool isEmptyString(Value& v);
 // Enumerations: the member named by a string, or by its number.
 std::int64_t enumNumber(Value& v, bool (*fromName)(std::string_view, std::int64_t&));
 
-// Everything but the plain forms below, out of line: simdjson's own readers inlined here would make
-// every field's call save and restore registers for paths that real replies never take.
-void decodeIntSlow(int& out, Value& v);
-void decodeFloatSlow(float& out, Value& v);
-void decodeStringSlow(std::string& out, Value& v);
+// Everything but the plain forms below, out of line (also for the link-time optimizer): simdjson's own
+// readers inlined here would make every field's call save and restore registers for paths that real
+// replies never take.
+[[gnu::noinline]] void decodeIntSlow(int& out, Value& v);
+[[gnu::noinline]] void decodeFloatSlow(float& out, Value& v);
+[[gnu::noinline]] void decodeStringSlow(std::string& out, Value& v);
+[[gnu::noinline]] void decodeDateTimeSlow(DateTime& out, Value& v);
 
 // The plain forms that real replies send are read straight from the value's token, which runs from
 // the value's first byte to the next structural character (so a scalar's text, then any blanks). The
