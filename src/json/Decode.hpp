@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -93,11 +94,12 @@ template <class T>
 concept InitializesAllMembers = !std::is_trivially_copyable_v<T> &&
                                 requires { typename std::bool_constant<defaultInitializesMembers<T>()>; };
 
-// Makes the rows of one list of Ref<T> in blocks of several rows, each block one allocation that its
-// rows share through std::shared_ptr's aliasing constructor: a page of 200 rows takes eight
-// allocations instead of 200, and is freed as eight. Blocks grow from 2 to 64 rows, so a short list
-// stays small and a row held on its own keeps at most 63 neighbours' memory alive. A row is built as
-// decodeValue(Ref<T>&) builds one alone (default- or value-initialized, as InitializesAllMembers says).
+// Makes the rows of one list of Ref<T> in blocks of several rows, each block owned by one shared
+// pointer that its rows share through std::shared_ptr's aliasing constructor: a page of 200 rows takes
+// eight blocks instead of 200 allocations, and is freed as eight. Blocks grow from 2 to 64 rows, so a
+// short list stays small and a row held on its own keeps at most 63 neighbours' memory alive. A row is
+// built as decodeValue(Ref<T>&) builds one alone (default- or value-initialized, as
+// InitializesAllMembers says).
 template <class T>
 class RowBlocks {
  public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 
@@ -309,6 +311,36 @@ TEST(JsonCodec, RowsMissingEveryMemberKeepTheirInitializers) {
   EXPECT_EQ(rows[0]->price, 0.0f);
   EXPECT_FALSE(rows[0]->maybe.has_value());
   EXPECT_EQ(rows[1]->count, 1);
+}
+
+TEST(JsonCodec, LongListsKeepEveryRowInOrderAndRowsOutliveTheirList) {
+  // Rows are made in shared blocks of growing size: 100 rows with nulls among them cross several.
+  std::vector<std::string> rowTexts;
+  for (int i = 0; i < 100; ++i) {
+    rowTexts.push_back(i % 7 == 3 ? "null"
+                                  : fmt::format(R"({{"count":{0},"name":"row number {0} of the list"}})", i));
+  }
+  const std::string json = fmt::format("[{}]", fmt::join(rowTexts, ","));
+  Ref<Sample> kept;
+  {
+    auto rows = decode<std::vector<Ref<Sample>>>(json);
+    ASSERT_EQ(rows.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+      if (i % 7 == 3) {
+        EXPECT_EQ(rows[i], nullptr) << i;
+        continue;
+      }
+      ASSERT_NE(rows[i], nullptr) << i;
+      EXPECT_EQ(rows[i]->count, i);
+      EXPECT_EQ(rows[i]->name, "row number " + std::to_string(i) + " of the list");
+      EXPECT_EQ(rows[i]->maybe, std::nullopt);
+    }
+    kept = rows[90];
+    rows[91]->count = -1;  // a row is its own record, apart from its neighbours
+    EXPECT_EQ(rows[90]->count, 90);
+  }
+  EXPECT_EQ(kept->count, 90);
+  EXPECT_EQ(kept->name, "row number 90 of the list");
 }
 
 TEST(JsonCodec, MembersInAnyOrderAndRepeated) {
