@@ -83,7 +83,7 @@ codec = medians(os.path.join(work, "codec.json"))
 for page in ("Shop", "Inventory"):
     floor, ours = codec.get(f"BM_{page}_Floor"), codec.get(f"BM_{page}_Codec")
     if floor and ours:
-        add(f"codec {page.lower()} page / simdjson floor", ours[1] / floor[1], "x", 3, True)
+        add(f"codec {page.lower()} page / simdjson floor", ours[1] / floor[1], "x", 2, True)
 
 # Drawing alone and the real screens: at least 60 frames a second on one core.
 for name, entry in medians(os.path.join(work, "render.json")).items():
