@@ -29,11 +29,12 @@ void Atom::reportReadOutOfOrder() {
   reaction->trackOutOfOrder(*this);
 }
 
-void Atom::reportFirstRead() {
+Dependency* Atom::reportFirstRead() {
   Tracker::Context& context = gTracker.context;
-  if (context.reaction == nullptr) return;
+  Reaction* reaction = context.reaction;
+  if (reaction == nullptr) return context.cursor;
   stamp_ = context.epoch;
-  context.reaction->subscribe(*this);
+  return reaction->subscribeFirst(*this);
 }
 
 Edge* Atom::edgeOf(const Reaction* reaction) const {

@@ -51,8 +51,9 @@ class Atom {
     reportReadOutOfOrder();
   }
 
-  // The first read of a new atom: its lifetime was checked, and it has no observers yet.
-  void reportFirstRead();
+  // The first read of a new atom: its lifetime was checked, and it has no observers yet. Returns
+  // the tracking context's cursor as it leaves it.
+  Dependency* reportFirstRead();
 
   // Queues every reaction that read this atom.
   void invalidate() {

@@ -36,7 +36,7 @@ class DependencyList {
  private:
   static constexpr std::uint32_t kInline = 4;
 
-  void grow();
+  [[gnu::noinline, gnu::cold]] void grow();
 
   Dependency* data_ = inline_;
   std::uint32_t size_ = 0;

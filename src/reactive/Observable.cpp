@@ -1,5 +1,7 @@
 #include "reactive/Observable.hpp"
 
+#include "reactive/Reaction.hpp"
+
 namespace ff::reactive {
 
 Dependency* AtomSlot::reportReadSlowly() {
@@ -11,11 +13,12 @@ Dependency* AtomSlot::reportReadSlowly() {
 }
 
 Dependency* AtomSlot::reportFirstRead() {
-  checkAlive();
-  Atom* a = Atom::create(lifetime());
+  FF_ASSERT_MAIN_THREAD();
+  Lifetime& owner = *reinterpret_cast<Lifetime*>(bits_ & ~kLifetimeTag);
+  if (owner.ended()) throwLifetimeEnded();
+  Atom* a = Atom::create(owner);
   bits_ = reinterpret_cast<std::uintptr_t>(a);  // cached
-  a->reportFirstRead();
-  return gTracker.context.cursor;
+  return a->reportFirstRead();
 }
 
 }  // namespace ff::reactive

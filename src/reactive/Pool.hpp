@@ -19,8 +19,8 @@ class Pool {
   }
 
   void* allocate() {
-    if (free_ == nullptr) grow();
     Block* block = free_;
+    if (block == nullptr) [[unlikely]] block = grow();
     free_ = block->next;
     return block;
   }
@@ -37,13 +37,15 @@ class Pool {
     alignas(T) unsigned char storage[sizeof(T)];
   };
 
-  void grow() {
+  // Out of line, so that allocate() stays a few instructions that need no saved registers.
+  [[gnu::noinline, gnu::cold]] Block* grow() {
     auto* chunk = static_cast<Block*>(::operator new(sizeof(Block) * kChunk));
     chunks_.push_back(chunk);
     for (std::size_t i = 0; i < kChunk; ++i) {
       chunk[i].next = free_;
       free_ = &chunk[i];
     }
+    return free_;
   }
 
   Block* free_ = nullptr;

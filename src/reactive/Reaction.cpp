@@ -141,23 +141,44 @@ void Reaction::trackOutOfOrder(Atom& atom) {
 
 // Subscribes the running reaction to an atom it has no edge to.
 void Reaction::subscribe(Atom& atom) {
+  Edge* edge = gTracker.newEdge();
+  edge->atom = &atom;
+  edge->reaction = this;
+  edge->mark = gTracker.context.epoch;
+  atom.appendObserver(edge);
+  list(edge);
+}
+
+Dependency* Reaction::subscribeFirst(Atom& atom) {
   Tracker::Context& context = gTracker.context;
   Edge* edge = gTracker.newEdge();
   edge->atom = &atom;
   edge->reaction = this;
+  edge->prevObserver = nullptr;
+  edge->nextObserver = nullptr;
   edge->mark = context.epoch;
-  atom.appendObserver(edge);
+  atom.observers_ = edge;
+  atom.lastObserver_ = edge;
+  list(edge);
+  return context.cursor;
+}
+
+// Enters a new edge of the running reaction in its dependency list, or among the fresh ones.
+void Reaction::list(Edge* edge) {
+  Tracker::Context& context = gTracker.context;
   if (context.position() == dependencies_.end()) {
     // Past the old dependencies (a first run always is): the list grows in read order.
     edge->index = dependencies_.size();
-    dependencies_.append(&atom, edge);
+    dependencies_.append(edge->atom, edge);
     context.moveTo(dependencies_.end());
   } else {
     // Old dependencies may still be read, under the cursor: this one joins the list at the end.
     edge->index = Edge::kFresh;
-    gTracker.fresh.push_back(edge);
+    addFresh(edge);
   }
 }
+
+void Reaction::addFresh(Edge* edge) { gTracker.fresh.push_back(edge); }
 
 // `position` is where the run's cursor stopped; `epoch` the run's number.
 void Reaction::keepOnlyWhatWasRead(Dependency* position, std::uint64_t epoch, std::uint32_t freshBegin) {

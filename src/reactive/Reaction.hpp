@@ -61,6 +61,10 @@ class Reaction final : public Disposable {
   void run();
   void trackOutOfOrder(Atom& atom);
   void subscribe(Atom& atom);
+  // The same for an atom nobody observes yet; returns the context's cursor as it leaves it.
+  Dependency* subscribeFirst(Atom& atom);
+  void list(Edge* edge);
+  [[gnu::noinline]] static void addFresh(Edge* edge);
   // The rare parts of a run, out of line so that a run that changes nothing stays small.
   [[gnu::noinline]] void keepOnlyWhatWasRead(Dependency* position, std::uint64_t epoch, std::uint32_t freshBegin);
   [[gnu::noinline]] void releaseDependencies();
