@@ -21,11 +21,14 @@ class DependencyList {
   Dependency* end() { return data_ + size_; }
   std::uint32_t size() const { return size_; }
 
-  // Adds an entry at the end; the storage may move, so pointers into it are stale afterwards.
-  void append(Atom* atom, Edge* edge) {
-    if (size_ == capacity_) grow();
-    data_[size_++] = {atom, edge};
-    data_[size_] = {};
+  // Adds an entry at the end and returns the new end; the storage may move, so pointers into it
+  // are stale afterwards.
+  Dependency* append(Atom* atom, Edge* edge) {
+    if (size_ == capacity_) [[unlikely]] grow();
+    Dependency* at = data_ + size_++;
+    at[0] = {atom, edge};
+    at[1] = {};
+    return at + 1;
   }
   // Keeps the first `size` entries.
   void truncate(std::uint32_t size) {

@@ -26,67 +26,91 @@ void Reaction::start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* owne
   reaction->run();
 }
 
+// A run's part between setting the tracking context up and taking it down: what finishRun needs.
+struct Reaction::Tracked {
+  Dependency* position;  // where the cursor stopped
+  std::uint64_t ends;    // Tracker::lifetimesEnded when the run began
+  std::uint64_t epoch;
+  std::uint32_t freshBegin;
+  bool skipped;
+  std::exception_ptr error;
+};
+
+// Outside runs the idle context is the reaction and the cursor: there is nothing to keep, and a
+// top-level run (every run of a flush) only resets them.
 void Reaction::run() {
+  Tracker::Context& context = gTracker.context;
+  if (context.reaction != nullptr) [[unlikely]] {
+    runNested();
+    return;
+  }
+  Tracked run = track();
+  context.reaction = nullptr;
+  context.cursor = &gNoDependencies;
+  context.checked = false;
+  finishRun(run);
+}
+
+// A reaction created inside another's body runs nested; the outer run's context comes back after.
+// (The context is saved and set field by field: whole-struct copies load wide words over the
+// narrow stores of the cursor just made, which the processor cannot forward.)
+void Reaction::runNested() {
+  Tracker::Context& context = gTracker.context;
+  const Tracker::Context outer = context;
+  Tracked run = track();
+  context = outer;
+  if (outer.reaction->disposed_) {
+    // The nested run disposed the outer reaction: its remaining reads subscribe nothing.
+    context.reaction = nullptr;
+    context.cursor = &gNoDependencies;
+  } else if (gTracker.lifetimesEnded != run.ends) {
+    context.check();  // a lifetime ended while the outer run was suspended
+  }
+  finishRun(run);
+}
+
+inline Reaction::Tracked Reaction::track() {
   Tracker& tracker = gTracker;
   Tracker::Context& context = tracker.context;
-  // A reaction created inside another's body runs nested; the outer run's context comes back
-  // after. Outside runs there is nothing to keep: the idle context is the reaction and the cursor.
-  // (The context is saved and set field by field: whole-struct copies load wide words over the
-  // narrow stores of the cursor just made, which the processor cannot forward.)
-  const bool nested = context.reaction != nullptr;
-  Tracker::Context outer;
-  if (nested) [[unlikely]] outer = context;
-  const std::uint64_t ends = tracker.lifetimesEnded;
-  const auto freshBegin = static_cast<std::uint32_t>(tracker.fresh.size());
-  tracker.epoch += 2;
-  const std::uint64_t epoch = tracker.epoch;
+  Tracked run{nullptr, tracker.lifetimesEnded, tracker.epoch + 2,
+              static_cast<std::uint32_t>(tracker.fresh.size()), false, nullptr};
+  tracker.epoch = run.epoch;
   context.reaction = this;
   context.cursor = dependencies_.begin();
-  context.epoch = epoch;
-  context.freshBegin = freshBegin;
+  context.epoch = run.epoch;
+  context.freshBegin = run.freshBegin;
   context.skipped = false;
   context.checked = false;
-  if (checkedThrough_ != ends) context.check();
+  if (checkedThrough_ != run.ends) context.check();
   running_ = true;
-
-  std::exception_ptr error;
   try {
     body_();
   } catch (...) {
-    error = std::current_exception();
+    run.error = std::current_exception();
   }
-  Dependency* const position = context.position();
-  const bool skipped = context.skipped;
-  if (nested) [[unlikely]] {
-    context = outer;
-    if (outer.reaction->disposed_) {
-      // The nested run disposed the outer reaction: its remaining reads subscribe nothing.
-      context.reaction = nullptr;
-      context.cursor = &gNoDependencies;
-    } else if (tracker.lifetimesEnded != ends) {
-      context.check();  // a lifetime ended while the outer run was suspended
-    }
-  } else {
-    context.reaction = nullptr;
-    context.cursor = &gNoDependencies;
-    context.checked = false;
-  }
+  run.position = context.position();
+  run.skipped = context.skipped;
+  return run;
+}
 
+inline void Reaction::finishRun(const Tracked& run) {
+  Tracker& tracker = gTracker;
   // Keep only what this run read; a run that read exactly its old dependencies has nothing to do.
   if (disposed_) [[unlikely]] {
     releaseDependencies();
-    releaseFresh(freshBegin);
+    releaseFresh(run.freshBegin);
   } else {
-    if (position != dependencies_.end() || skipped || holes_ || tracker.fresh.size() != freshBegin) {
-      keepOnlyWhatWasRead(position, epoch, freshBegin);
+    if (run.position != dependencies_.end() || run.skipped || holes_ ||
+        tracker.fresh.size() != run.freshBegin) {
+      keepOnlyWhatWasRead(run.position, run.epoch, run.freshBegin);
     }
     // Every dependency left was read while its lifetime lived; if none ended since, the next run
     // needs no checks.
-    if (tracker.lifetimesEnded == ends) checkedThrough_ = ends;
+    if (tracker.lifetimesEnded == run.ends) checkedThrough_ = run.ends;
   }
   running_ = false;
 
-  if (error) [[unlikely]] reportError(error);
+  if (run.error) [[unlikely]] reportError(run.error);
   destroyIfDone();
 }
 
@@ -152,11 +176,7 @@ void Reaction::subscribe(Atom& atom) {
 Dependency* Reaction::subscribeFirst(Atom& atom) {
   Tracker::Context& context = gTracker.context;
   Edge* edge = gTracker.newEdge();
-  edge->atom = &atom;
-  edge->reaction = this;
-  edge->prevObserver = nullptr;
-  edge->nextObserver = nullptr;
-  edge->mark = context.epoch;
+  *edge = {&atom, this, nullptr, nullptr, context.epoch, Edge::kFresh};
   atom.observers_ = edge;
   atom.lastObserver_ = edge;
   list(edge);
@@ -166,11 +186,11 @@ Dependency* Reaction::subscribeFirst(Atom& atom) {
 // Enters a new edge of the running reaction in its dependency list, or among the fresh ones.
 void Reaction::list(Edge* edge) {
   Tracker::Context& context = gTracker.context;
-  if (context.position() == dependencies_.end()) {
+  Dependency*& position = context.checked ? context.held : context.cursor;
+  if (position == dependencies_.end()) [[likely]] {
     // Past the old dependencies (a first run always is): the list grows in read order.
     edge->index = dependencies_.size();
-    dependencies_.append(edge->atom, edge);
-    context.moveTo(dependencies_.end());
+    position = dependencies_.append(edge->atom, edge);
   } else {
     // Old dependencies may still be read, under the cursor: this one joins the list at the end.
     edge->index = Edge::kFresh;

@@ -58,7 +58,11 @@ class Reaction final : public Disposable {
   friend void flush();
   ~Reaction() = default;
 
+  struct Tracked;
   void run();
+  [[gnu::noinline]] void runNested();
+  Tracked track();
+  void finishRun(const Tracked& run);
   void trackOutOfOrder(Atom& atom);
   void subscribe(Atom& atom);
   // The same for an atom nobody observes yet; returns the context's cursor as it leaves it.
