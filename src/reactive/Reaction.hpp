@@ -5,6 +5,7 @@
 #include "reactive/Lifetime.hpp"
 #include "reactive/Tracker.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -35,10 +36,11 @@ class Reaction final : public Disposable {
   bool disposed() const { return disposed_; }
   void dispose() override;
 
-  // Not for direct use: see reaction() below.
-  template <class F>
-  Reaction(F&& body, ErrorHandler&& onError, std::string&& name)
-      : body_(std::forward<F>(body)), onError_(std::move(onError)), name_(std::move(name)) {}
+  // Not for direct use: see reaction() below. The handler and the name are built in place from
+  // what the caller gave (a literal name is copied with its length known, not moved).
+  template <class F, class E, class N>
+  Reaction(F&& body, E&& onError, N&& name)
+      : body_(std::forward<F>(body)), onError_(std::forward<E>(onError)), name_(std::forward<N>(name)) {}
 
   // Registers a new reaction on its lifetimes (the second may be null) and runs it once.
   static void start(Reaction* reaction, Lifetime& stateLifetime, Lifetime* ownerLifetime);
@@ -94,19 +96,22 @@ class Reaction final : public Disposable {
 // Creates a reaction registered on `lifetime` and runs its body once, at once. `onError` receives
 // whatever the body throws (null: the error is logged with the reaction's name). On an ended
 // lifetime nothing is created and the body never runs.
-template <class F>
-void reaction(Lifetime& lifetime, F&& body, ErrorHandler onError, std::string name) {
+template <class F, class E, class N>
+  requires std::constructible_from<ErrorHandler, E&&> && std::constructible_from<std::string, N&&>
+void reaction(Lifetime& lifetime, F&& body, E&& onError, N&& name) {
   if (lifetime.ended()) return;
-  Reaction::start(new Reaction(std::forward<F>(body), std::move(onError), std::move(name)), lifetime, nullptr);
+  Reaction::start(new Reaction(std::forward<F>(body), std::forward<E>(onError), std::forward<N>(name)), lifetime,
+                  nullptr);
 }
 
 // The same, registered on two lifetimes (a state object's and the controller's that shows it):
 // whichever ends first disposes the reaction, so it never runs after its screen is gone.
-template <class F>
-void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, F&& body, ErrorHandler onError, std::string name) {
+template <class F, class E, class N>
+  requires std::constructible_from<ErrorHandler, E&&> && std::constructible_from<std::string, N&&>
+void reaction(Lifetime& stateLifetime, Lifetime& ownerLifetime, F&& body, E&& onError, N&& name) {
   if (stateLifetime.ended() || ownerLifetime.ended()) return;
-  Reaction::start(new Reaction(std::forward<F>(body), std::move(onError), std::move(name)), stateLifetime,
-                  &ownerLifetime);
+  Reaction::start(new Reaction(std::forward<F>(body), std::forward<E>(onError), std::forward<N>(name)),
+                  stateLifetime, &ownerLifetime);
 }
 
 // Runs every queued reaction once. Writes made during the flush queue reactions for the next flush.
