@@ -30,6 +30,9 @@ struct Edge {
 class Atom {
  public:
   explicit Atom(Lifetime& lifetime) : lifetime_(&lifetime) {}
+  // An atom read first by the run `epoch`, whose reaction `edge` subscribes it.
+  Atom(Lifetime& lifetime, Edge* edge, std::uint64_t epoch)
+      : lifetime_(&lifetime), observers_(edge), lastObserver_(edge), stamp_(epoch) {}
   Atom(const Atom&) = delete;
   Atom& operator=(const Atom&) = delete;
   ~Atom();

@@ -24,7 +24,12 @@ class DependencyList {
   // Adds an entry at the end and returns the new end; the storage may move, so pointers into it
   // are stale afterwards.
   Dependency* append(Atom* atom, Edge* edge) {
-    if (size_ == capacity_) [[unlikely]] grow();
+    if (full()) [[unlikely]] grow();
+    return appendToRoom(atom, edge);
+  }
+  bool full() const { return size_ == capacity_; }
+  // append() when the list is not full.
+  Dependency* appendToRoom(Atom* atom, Edge* edge) {
     Dependency* at = data_ + size_++;
     at[0] = {atom, edge};
     at[1] = {};

@@ -69,6 +69,7 @@ class AtomSlot {
   [[gnu::noinline]] Dependency* reportReadSlowly();
   // Creates the atom (checking the lifetime), caches, and subscribes the running reaction.
   [[gnu::noinline]] Dependency* reportFirstRead();
+  [[gnu::noinline]] Dependency* createAtom(Lifetime& owner);
 
   std::uintptr_t bits_;
 };

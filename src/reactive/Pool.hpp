@@ -25,6 +25,14 @@ class Pool {
     return block;
   }
 
+  // Whether allocate() would have to grow the pool; take() is allocate() when it would not.
+  bool empty() const { return free_ == nullptr; }
+  void* take() {
+    Block* block = free_;
+    free_ = block->next;
+    return block;
+  }
+
   void release(void* p) {
     auto* block = static_cast<Block*>(p);
     block->next = free_;

@@ -57,6 +57,7 @@ class Reaction final : public Disposable {
 
  private:
   friend class Atom;
+  friend class AtomSlot;
   friend void flush();
   ~Reaction() = default;
 
@@ -69,6 +70,11 @@ class Reaction final : public Disposable {
   void subscribe(Atom& atom);
   // The same for an atom nobody observes yet; returns the context's cursor as it leaves it.
   Dependency* subscribeFirst(Atom& atom);
+  // The first read of a property (`slot` is its AtomSlot's word), in the usual case: in a run that
+  // is not checked, past its old dependencies, with room in the list and in both pools. Creates
+  // the atom, subscribes the running reaction and returns the new cursor; otherwise returns null
+  // and does nothing. No calls, so the common first read saves no registers.
+  static Dependency* subscribeNewAtomQuickly(Lifetime& owner, std::uintptr_t& slot);
   void list(Edge* edge);
   [[gnu::noinline]] static void addFresh(Edge* edge);
   // The rare parts of a run, out of line so that a run that changes nothing stays small.
