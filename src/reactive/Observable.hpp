@@ -38,6 +38,10 @@ class AtomSlot {
   }
   // Whether a read has cached the value since the last write that notified (with an atom only).
   bool cached() const { return (bits_ & kStale) == 0; }
+  // Whether there is an atom and a read has cached the value since the last write that notified:
+  // one test of the word for the common write. The atom is then the word itself.
+  bool holdsCachedAtom() const { return (bits_ & (kLifetimeTag | kStale)) == 0; }
+  Atom* cachedAtom() const { return reinterpret_cast<Atom*>(bits_); }
   void dropCache() { bits_ |= kStale; }
 
   void checkAlive() const {
@@ -90,15 +94,21 @@ class Observable {
 
   void set(T value) {
     FF_ASSERT_MAIN_THREAD();
-    Atom* atom = slot_.atom();
-    if (atom == nullptr) {  // nobody has read it, so nobody can be subscribed
-      slot_.checkAlive();
-      value_ = std::move(value);
-      return;
+    Atom* atom;
+    if (slot_.holdsCachedAtom()) [[likely]] {  // read since the last write that notified
+      atom = slot_.cachedAtom();
+      if (atom->lifetime().ended()) throwLifetimeEnded();
+      if (value_ == value) return;  // the cache, while held, equals the field
+      slot_.dropCache();
+    } else {
+      atom = slot_.atom();
+      if (atom == nullptr) {  // nobody has read it, so nobody can be subscribed
+        slot_.checkAlive();
+        value_ = std::move(value);
+        return;
+      }
+      if (atom->lifetime().ended()) throwLifetimeEnded();
     }
-    if (atom->lifetime().ended()) throwLifetimeEnded();
-    if (slot_.cached() && value_ == value) return;  // the cache, while held, equals the field
-    slot_.dropCache();
     atom->invalidate();
     value_ = std::move(value);
   }
