@@ -98,7 +98,9 @@ class Observable {
     if (slot_.holdsCachedAtom()) [[likely]] {  // read since the last write that notified
       atom = slot_.cachedAtom();
       if (atom->lifetime().ended()) throwLifetimeEnded();
-      if (value_ == value) return;  // the cache, while held, equals the field
+      // The cache, while held, equals the field. (An equal write is laid out as the straight path:
+      // it is the cheap one, and a changing write pays for its notification anyway.)
+      if (value_ == value) [[likely]] return;
       slot_.dropCache();
     } else {
       atom = slot_.atom();
