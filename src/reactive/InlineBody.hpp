@@ -22,7 +22,8 @@ class InlineBody {
                   std::is_nothrow_move_constructible_v<D>) {
       new (storage_) D(std::forward<F>(callable));
       invoke_ = [](void* p) { (*static_cast<D*>(p))(); };
-      destroy_ = [](void* p) { static_cast<D*>(p)->~D(); };
+      // A lambda capturing pointers and references has nothing to destroy: no call for it.
+      if constexpr (!std::is_trivially_destructible_v<D>) destroy_ = [](void* p) { static_cast<D*>(p)->~D(); };
     } else {
       *reinterpret_cast<D**>(storage_) = new D(std::forward<F>(callable));
       invoke_ = [](void* p) { (**static_cast<D**>(p))(); };
@@ -31,14 +32,16 @@ class InlineBody {
   }
   InlineBody(const InlineBody&) = delete;
   InlineBody& operator=(const InlineBody&) = delete;
-  ~InlineBody() { destroy_(storage_); }
+  ~InlineBody() {
+    if (destroy_ != nullptr) destroy_(storage_);
+  }
 
   void operator()() { invoke_(storage_); }
 
  private:
   alignas(std::max_align_t) unsigned char storage_[kInlineBytes];
   void (*invoke_)(void*);
-  void (*destroy_)(void*);
+  void (*destroy_)(void*) = nullptr;
 };
 
 }  // namespace ff::reactive
