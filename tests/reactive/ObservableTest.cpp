@@ -90,6 +90,7 @@ TEST(ObservableLifetime, ReadsAndWritesAfterTheLifetimeEndedThrow) {
   lifetime.end();
   EXPECT_THROW((void)state.Loading.get(), LifetimeEnded);
   EXPECT_THROW(state.Loading = true, LifetimeEnded);
+  EXPECT_THROW(state.Loading = false, LifetimeEnded);  // equal to the value the read cached
   EXPECT_THROW((void)state.Message.get(), LifetimeEnded);
   EXPECT_THROW(state.count = 1, LifetimeEnded);
 }

@@ -282,6 +282,8 @@ std::vector<int> dependenciesOf(Five& five, const int& runs) {
 
 // A run that reads another set, or the same set in another order, depends on exactly what it read;
 // the next runs with the same reads still do, and so does a run that goes back to the first reads.
+// The same when some other lifetime ended just before the run that changes the reads (that run
+// checks every read, new properties included).
 TEST(ReactionTracking, ARunDependsOnWhatItReadWhateverTheOrder) {
   const std::vector<int> first{0, 1, 2, 3};
   const std::vector<std::vector<int>> cases{
@@ -297,30 +299,34 @@ TEST(ReactionTracking, ARunDependsOnWhatItReadWhateverTheOrder) {
       {2, 0, 4, 2, 4},        // skipped ones read later, new ones read twice
       {},                     // nothing
   };
-  for (const auto& next : cases) {
-    Lifetime life;
-    Five five{life};
-    std::vector<int> order = first;
-    int runs = 0;
-    long long sum = 0;
-    reaction(life, [&] {
-      ++runs;
-      for (int i : order) sum += five.at(i).get();
-    }, nullptr, "ordered");
-    order = next;
-    five.at(first[0]) = 7;  // runs it with the new order
-    flush();
-    ASSERT_EQ(runs, 2);
-    std::vector<int> expected = next;
-    std::sort(expected.begin(), expected.end());
-    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-    EXPECT_EQ(dependenciesOf(five, runs), expected) << ::testing::PrintToString(next);
-    EXPECT_EQ(dependenciesOf(five, runs), expected) << "again " << ::testing::PrintToString(next);
-    if (next.empty()) continue;  // nothing left that could run it again
-    order = first;
-    five.at(next[0]) = 100;
-    flush();
-    EXPECT_EQ(dependenciesOf(five, runs), first) << "back " << ::testing::PrintToString(next);
+  for (bool afterAnEnd : {false, true}) {
+    for (const auto& next : cases) {
+      const std::string what = ::testing::PrintToString(next) + (afterAnEnd ? " after an end" : "");
+      Lifetime life;
+      Five five{life};
+      std::vector<int> order = first;
+      int runs = 0;
+      long long sum = 0;
+      reaction(life, [&] {
+        ++runs;
+        for (int i : order) sum += five.at(i).get();
+      }, nullptr, "ordered");
+      order = next;
+      if (afterAnEnd) Lifetime().end();
+      five.at(first[0]) = 7;  // runs it with the new order
+      flush();
+      ASSERT_EQ(runs, 2) << what;
+      std::vector<int> expected = next;
+      std::sort(expected.begin(), expected.end());
+      expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+      EXPECT_EQ(dependenciesOf(five, runs), expected) << what;
+      EXPECT_EQ(dependenciesOf(five, runs), expected) << "again " << what;
+      if (next.empty()) continue;  // nothing left that could run it again
+      order = first;
+      five.at(next[0]) = 100;
+      flush();
+      EXPECT_EQ(dependenciesOf(five, runs), first) << "back " << what;
+    }
   }
 }
 
