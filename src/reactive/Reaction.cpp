@@ -17,6 +17,24 @@ constinit Pool<Reaction> reactionPool;
 
 constinit Tracker gTracker;
 
+bool ReactionQueue::remove(Reaction* reaction) {
+  Reaction** const last = data_ + size_;
+  Reaction** at = std::find(data_, last, reaction);
+  if (at == last) return false;
+  std::copy(at + 1, last, at);
+  --size_;
+  return true;
+}
+
+void ReactionQueue::grow() {
+  const std::size_t capacity = capacity_ == 0 ? 64 : capacity_ * 2;
+  auto* data = static_cast<Reaction**>(::operator new(sizeof(Reaction*) * capacity));
+  std::copy(data_, data_ + size_, data);
+  ::operator delete(data_);
+  data_ = data;
+  capacity_ = capacity;
+}
+
 void* Reaction::operator new(std::size_t) { return reactionPool.allocate(); }
 void Reaction::operator delete(void* p) { reactionPool.release(p); }
 
@@ -297,10 +315,7 @@ void Reaction::destroyIfDone() {
   if (queued_) {
     // Waiting for the next flush: it leaves the queue now, since no flush may come (the program
     // may be ending). One in the batch a flush is running stays there, and that flush deletes it.
-    std::vector<Reaction*>& queue = gTracker.queue;
-    const auto it = std::find(queue.begin(), queue.end(), this);
-    if (it == queue.end()) return;
-    queue.erase(it);
+    if (!gTracker.queue.remove(this)) return;
     queued_ = false;
   }
   delete this;

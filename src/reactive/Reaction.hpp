@@ -52,7 +52,7 @@ class Reaction final : public Disposable {
   void schedule() {
     if (queued_ || disposed_) return;
     queued_ = true;
-    gTracker.queue.push_back(this);
+    gTracker.queue.push(this);
   }
 
  private:

@@ -2,7 +2,10 @@
 
 #include "reactive/Pool.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace ff::reactive {
@@ -20,6 +23,40 @@ struct Dependency {
 
 // What the cursor of a read outside any run points at: an end marker no atom matches.
 inline constinit Dependency gNoDependencies{};
+
+// Reactions waiting for a flush, in the order they were queued: a plain array whose growth is out
+// of line, so that queueing a reaction (every notifying write does) is a few instructions and saves
+// no registers.
+class ReactionQueue {
+ public:
+  constexpr ReactionQueue() = default;
+  ReactionQueue(const ReactionQueue&) = delete;
+  ReactionQueue& operator=(const ReactionQueue&) = delete;
+  ~ReactionQueue() { ::operator delete(data_); }
+
+  void push(Reaction* reaction) {
+    if (size_ == capacity_) [[unlikely]] grow();
+    data_[size_++] = reaction;
+  }
+  // Takes `reaction` out, keeping the order of the others; false when it is not there.
+  bool remove(Reaction* reaction);
+  bool empty() const { return size_ == 0; }
+  Reaction* const* begin() const { return data_; }
+  Reaction* const* end() const { return data_ + size_; }
+  void clear() { size_ = 0; }
+  void swap(ReactionQueue& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+ private:
+  [[gnu::noinline, gnu::cold]] void grow();
+
+  Reaction** data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // The scheduler's state: which reaction is running (reads made now subscribe it), where in its
 // dependency list the next read is expected, and the queue of reactions for the next flush.
@@ -59,8 +96,8 @@ struct Tracker {
   // Edges created by running reactions for atoms read before their old dependencies were all
   // passed; each run appends them to its list when it ends. Nested runs stack their entries.
   std::vector<Edge*> fresh;
-  std::vector<Reaction*> queue;
-  std::vector<Reaction*> batch;
+  ReactionQueue queue;
+  ReactionQueue batch;
   bool flushing = false;
 
   Edge* newEdge();
