@@ -207,6 +207,35 @@ TEST(ReactionLifetimes, AQueuedReactionEndedBeforeAnyFlushIsFreedAtOnce) {
   }
 }
 
+// Many reactions queued by one write run once each in the order they subscribed, also when some of
+// them, anywhere in the queue, are ended before the flush.
+TEST(ReactionLifetimes, QueuedReactionsRunInSubscriptionOrderWithoutTheEndedOnes) {
+  Lifetime storeLife;
+  ActionState state{storeLife};
+  std::vector<std::unique_ptr<Lifetime>> screens;
+  std::vector<int> ran;
+  for (int i = 0; i < 200; ++i) {
+    screens.push_back(std::make_unique<Lifetime>());
+    reaction(storeLife, *screens.back(), [&, i] {
+      (void)state.count.get();
+      ran.push_back(i);
+    }, nullptr, "one of many");
+  }
+  ran.clear();
+  state.count = 1;
+  std::vector<int> expected;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 3 == 0) {
+      screens[static_cast<std::size_t>(i)].reset();
+    } else {
+      expected.push_back(i);
+    }
+  }
+  flush();
+  EXPECT_EQ(ran, expected);
+  EXPECT_FALSE(pending());
+}
+
 TEST(ReactionLifetimes, AReactionMayEndAnotherQueuedReactionsLifetime) {
   Lifetime storeLife;
   ActionState state{storeLife};
