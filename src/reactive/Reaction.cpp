@@ -129,7 +129,7 @@ inline void Reaction::finishRun(const Tracked& run) {
   running_ = false;
 
   if (run.error) [[unlikely]] reportError(run.error);
-  destroyIfDone();
+  if (disposed_) [[unlikely]] destroyIfDone();  // by the body or by the error handler
 }
 
 void Reaction::reportError(const std::exception_ptr& error) {
