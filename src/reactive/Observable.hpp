@@ -36,8 +36,6 @@ class AtomSlot {
     if (Atom* a = atom()) return a->lifetime();
     return *reinterpret_cast<Lifetime*>(bits_ & ~kLifetimeTag);
   }
-  // Whether a read has cached the value since the last write that notified (with an atom only).
-  bool cached() const { return (bits_ & kStale) == 0; }
   // Whether there is an atom and a read has cached the value since the last write that notified:
   // one test of the word for the common write. The atom is then the word itself.
   bool holdsCachedAtom() const { return (bits_ & (kLifetimeTag | kStale)) == 0; }
