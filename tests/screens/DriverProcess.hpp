@@ -25,6 +25,14 @@ class DriverProcess {
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
     const int log = logFile.empty() ? -1 : ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Everything the child needs is made before the fork: another thread of the test (a loopback
+    // server) may hold the allocator's lock at that moment, and a child that allocates would wait
+    // for it forever.
+    std::vector<std::string> all = {FF_FARMFIGHT, "--headless", "--fixed-step", "--mute", "--drive", "-"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -35,11 +43,6 @@ class DriverProcess {
       ::close(in[1]);
       ::close(out[0]);
       ::close(out[1]);
-      std::vector<std::string> all = {FF_FARMFIGHT, "--headless", "--fixed-step", "--mute", "--drive", "-"};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -56,18 +57,20 @@ using ff::test::portOpen;
 class ChildProcess {
  public:
   ChildProcess(std::vector<std::string> argv, const std::string& outputFile = "") {
+    // Made before the fork, so the child allocates nothing: another thread may hold the
+    // allocator's lock at that moment.
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    const int out =
+        outputFile.empty() ? -1 : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_ = ::fork();
     if (pid_ == 0) {
-      if (!outputFile.empty()) {
-        FILE* out = std::fopen(outputFile.c_str(), "w");
-        if (out != nullptr) ::dup2(::fileno(out), STDOUT_FILENO);
-      }
-      std::vector<char*> args;
-      for (auto& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
+      if (out >= 0) ::dup2(out, STDOUT_FILENO);
       ::execv(args[0], args.data());
       ::_exit(127);
     }
+    if (out >= 0) ::close(out);
   }
   ~ChildProcess() { stop(); }
   ChildProcess(const ChildProcess&) = delete;

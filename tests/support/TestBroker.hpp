@@ -85,12 +85,12 @@ class TestBroker {
   // instead (its port was taken).
   bool launch() {
     std::ofstream(logFile(), std::ios::trunc).close();
+    const std::string path = config().string();  // before the fork: the child allocates nothing
     pid_ = ::fork();
     if (pid_ == 0) {
       // A test that dies on a sanitizer report takes its broker with it, rather than leaving it
       // to hold the test runner's output pipe open.
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const std::string path = config().string();
       ::execlp("mosquitto", "mosquitto", "-c", path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
