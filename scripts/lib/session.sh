@@ -201,7 +201,7 @@ fail() {
 drive() {
   command=$1
   send "$command" || fail "$answer" "got no answer: the client stopped (see its log)"
-  [ "$(json ok "$answer")" = true ] || fail "$answer" "did not succeed"
+  [[ "$answer" == '{"ok":true'* ]] || fail "$answer" "did not succeed"
 }
 
 
@@ -277,7 +277,12 @@ run_line() {
         drive "screenshot $state_dir/$2.png"
         echo "    screenshot $(json file "$answer")"
       fi ;;
-    *) drive "$line" ;;
+    *)
+      drive "$line"
+      # A caller's look at the screen once one it waited for shows ($after_wait, if set).
+      if [ -n "${after_wait:-}" ] && [[ "$line" == "until scene "* || "$line" == "until visible "* ]]; then
+        "$after_wait"
+      fi ;;
   esac
 }
 
@@ -369,6 +374,10 @@ equip a blue stone on the warrior   | tap InventoryButton
 equip a blue stone on the warrior   | until visible InventoryDialog 10
 equip a blue stone on the warrior   | until text InventoryDialog/Inventory_BG/characterInfo/characterName Ember 10
 equip a blue stone on the warrior   | until hidden InventoryDialog/Inventory_BG/characterInfo/Slots/Slot1/Item_Char 5
+equip a blue stone on the warrior   | type InventoryDialog/Inventory_BG/search/InputField ""
+equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/search/Icon_Search_Inventory
+equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/buttonPlayer
+equip a blue stone on the warrior   | until visible InventoryDialog/Inventory_BG/gameParent/InventoryItem 10
 equip a blue stone on the warrior   | @find stone InventoryDialog/Inventory_BG/gameParent InventoryItem Picture Sprites/BLUE_STONE
 equip a blue stone on the warrior   | tap InventoryDialog/Inventory_BG/gameParent/InventoryItem[{stone}]
 equip a blue stone on the warrior   | until text InventoryDialog/Inventory_BG/gameDetail/Bar_Inventory_Item_Detail/Item_Name "Blue Stone" 10

@@ -2,6 +2,7 @@
 
 #include "log/Log.hpp"
 #include "automation/CommandLine.hpp"
+#include "automation/TapTargets.hpp"
 #include "automation/TreeDump.hpp"
 #include "engine/Dropdown.hpp"
 #include "engine/Engine.hpp"
@@ -59,6 +60,7 @@ std::string Driver::execute(std::string_view line) {
   try {
     if (command == "scene") return words->size() == 1 ? scene() : failure("usage: scene");
     if (command == "dump") return dump(*words);
+    if (command == "controls") return words->size() == 1 ? controls() : failure("usage: controls");
     if (command == "tap") return tap(*words);
     if (command == "type") return type(*words);
     if (command == "select") return select(*words);
@@ -108,6 +110,22 @@ std::string Driver::dump(const Words& words) {
     TreeDump::appendNode(out, *object);
   }
   out += '}';
+  return out;
+}
+
+std::string Driver::controls() {
+  const engine::Scene* active = engine_.activeScene();
+  if (active == nullptr) return failure("no scene is loaded");
+  std::string out = R"({"ok":true,"scene":)";
+  text::appendJsonString(out, active->name());
+  out += R"(,"controls":[)";
+  bool first = true;
+  for (const std::string& path : TapTargets::list(*active, engine_.input())) {
+    if (!first) out += ',';
+    first = false;
+    text::appendJsonString(out, path);
+  }
+  out += "]}";
   return out;
 }
 

@@ -35,6 +35,8 @@ class Driver {
   using Words = std::vector<std::string>;
   std::string scene();
   std::string dump(const Words& words);
+  // The paths of the objects a player could tap now (TapTargets).
+  std::string controls();
   std::string tap(const Words& words);
   std::string type(const Words& words);
   std::string select(const Words& words);
