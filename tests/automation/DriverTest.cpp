@@ -1,7 +1,10 @@
 #include "FixtureControllers.hpp"
 #include "automation/CommandLine.hpp"
 #include "automation/Driver.hpp"
+#include "engine/Button.hpp"
 #include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Scene.hpp"
 
 #include <array>
 #include <cstdio>
@@ -112,6 +115,30 @@ TEST_F(DriverTest, WidgetsDumpsAndErrors) {
   };
   for (const auto& [line, answer] : errors) EXPECT_EQ(run(line), answer) << line;
   EXPECT_NE(run("dump Quality").find("\"value\":0,"), std::string::npos) << "a refused select changes nothing";
+}
+
+// The controls are what a player could tap: a hidden, covered or off-screen one is left out, and
+// each path, with indices where names repeat, is one that tap takes.
+TEST_F(DriverTest, ControlsListsWhatAPlayerCouldTap) {
+  EXPECT_EQ(run("controls"),
+            R"({"ok":true,"scene":"LoginScene","controls":["/Canvas/NameField","/Canvas/PasswordField",)"
+            R"("/Canvas/Login_Button","/Canvas/Volume","/Canvas/Quality"]})");
+
+  engine::Scene& scene = *engine_.activeScene();
+  for (engine::GameObject* row : {scene.find("/Canvas/Rows/Row[0]"), scene.find("/Canvas/Rows/Row[1]")}) {
+    ASSERT_NE(row, nullptr);
+    row->addComponent<engine::Button>();
+  }
+  scene.find("/Canvas/Rows/Row[1]")->transform().position = {0, -100, 0};
+  scene.find("Login_Button")->setActive(false);
+  scene.find("Volume")->transform().position = {1500, 0, 0};
+  // Drawn later, the password field covers the name field.
+  scene.find("PasswordField")->transform().position = scene.find("NameField")->transform().position;
+  EXPECT_EQ(run("controls"),
+            R"({"ok":true,"scene":"LoginScene","controls":["/Canvas/PasswordField","/Canvas/Quality",)"
+            R"("/Canvas/Rows/Row[0]","/Canvas/Rows/Row[1]"]})");
+  EXPECT_EQ(run("tap /Canvas/Rows/Row[1]"), R"({"ok":true})");
+  EXPECT_EQ(run("controls now"), R"({"ok":false,"error":"usage: controls"})");
 }
 
 TEST_F(DriverTest, FramesWaitAndResume) {
