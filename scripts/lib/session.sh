@@ -248,6 +248,23 @@ run_line() {
       drive "dump $3"
       vars[$2]=$(json text "$answer")
       echo "    $3 shows \"${vars[$2]}\"" ;;
+    @number)  # @number NAME PATH: keeps as {NAME} the number PATH shows once it has held for half a
+      # second (a screen made while a reload is on its way shows its placeholder, then the number)
+      local seen="" held=0 deadline=$((SECONDS + 20))
+      while [ "$held" -lt 5 ]; do
+        drive "dump $3"
+        vars[$2]=$(json text "$answer")
+        if [[ "${vars[$2]}" =~ ^-?[0-9]+(\.[0-9]+)?$ ]] && [ "${vars[$2]}" = "$seen" ]; then
+          held=$((held + 1))
+        else
+          held=0
+        fi
+        seen=${vars[$2]}
+        [ "$SECONDS" -lt "$deadline" ] || fail "$answer" "shows no steady number"
+        drive "frames 6"
+        sleep 0.1
+      done
+      echo "    $3 shows ${vars[$2]}" ;;
     @calc)  # @calc NAME EXPRESSION: {NAME} is the arithmetic's result, in its shortest form
       local name=$2; shift 2
       vars[$name]=$(python3 -c 'import sys; v = eval(sys.argv[1], {"__builtins__": {"int": int}}); print(int(v) if float(v).is_integer() else v)' "$*") ;;
@@ -295,7 +312,7 @@ sign in as the demo player          | type PF_Input {password}
 sign in as the demo player          | tap Login_Button
 sign in as the demo player          | until scene HomeScene 40
 sign in as the demo player          | until text NamePlate/characterName Ember 30
-sign in as the demo player          | @read coins /HomeScreen/TopBar/Coin/coinNumber
+sign in as the demo player          | @number coins /HomeScreen/TopBar/Coin/coinNumber
 sign in as the demo player          | @ready
 sign in as the demo player          | @shot home
 
@@ -345,7 +362,7 @@ sell two sheaves in the warehouse   | tap wareHouse/close
 sell two sheaves in the warehouse   | until hidden wareHouse 10
 sell two sheaves in the warehouse   | tap buttonBackHome
 sell two sheaves in the warehouse   | until scene HomeScene 20
-sell two sheaves in the warehouse   | @read coins /HomeScreen/TopBar/Coin/coinNumber
+sell two sheaves in the warehouse   | @number coins /HomeScreen/TopBar/Coin/coinNumber
 
 buy two bags of seeds in the shop   | tap MenuButton
 buy two bags of seeds in the shop   | tap ShopButton
@@ -411,7 +428,7 @@ craft an egg from its parts         | until hidden CraftingDialog 10
 fight one battle                    | tap PVEButton
 fight one battle                    | until scene PVE 30
 fight one battle                    | until text energy 0/7 30
-fight one battle                    | @read keys keysNumber
+fight one battle                    | @number keys keysNumber
 fight one battle                    | tap buttonPlay
 fight one battle                    | until scene Combat 30
 fight one battle                    | until text battleRound1 0/7 30
@@ -434,7 +451,7 @@ fight all the other battles         | @show resultDialog
 fight all the other battles         | tap resultDialog/buttonChooseLv
 fight all the other battles         | until scene PVE 30
 fight all the other battles         | until text energy 7/7 30
-fight all the other battles         | @read keys keysNumber
+fight all the other battles         | @number keys keysNumber
 fight all the other battles         | tap buttonBackHome
 fight all the other battles         | until scene HomeScene 30
 
