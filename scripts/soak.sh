@@ -16,15 +16,20 @@
 # It fails on a failed play-through step, a tap the driver refuses, a screen offering nothing to
 # tap for 30 s, a client or server that crashes or reports a sanitizer error, a client or server
 # that does not exit cleanly at the end (LeakSanitizer reports count), and the client's resident
-# memory (VmRSS) growing 5 % or more from the end of the first cycle (the warm-up, which has seen
-# every screen) to the end of the last. ASan's quarantine of freed memory is held at a fixed size
-# (quarantine_size_mb below), so that the resident memory plateaus once it is full; the soak
-# appends that to ASAN_OPTIONS.
+# memory (VmRSS) growing 5 % or more from the end of the warm-up (the first cycle, which has seen
+# every screen, or more with --warm-up) to the end of the last cycle. ASan's quarantine of freed
+# memory is held at a fixed size (quarantine_size_mb below), so that the resident memory plateaus
+# once it is full; the soak appends that to ASAN_OPTIONS.
 #
-# usage: scripts/soak.sh [--minutes M | --seconds S] [--seed N] [--burst-seconds S]
+# usage: scripts/soak.sh [--minutes M | --seconds S] [--seed N] [--warm-up S] [--burst-seconds S]
 #                        [--client FILE --server FILE] [--state-dir DIR]
-#   --minutes, --seconds  how long to play (default 30 minutes); the last cycle ends after that
+#   --minutes, --seconds  how long to play (default 30 minutes): no cycle begins that would end
+#                         much later, and there are always two (the first is the warm-up)
 #   --seed N              the random taps' seed (default: a new one, printed)
+#   --warm-up S           the resident memory's baseline is taken at the end of the first cycle
+#                         that ends S seconds or more after the start (default 0, the first
+#                         cycle, for runs up to five minutes, else 300): with ASan, memory keeps
+#                         settling for some cycles after every screen has been seen
 #   --burst-seconds S     random taps per cycle, in seconds (default 20 for runs up to five
 #                         minutes, else 60)
 #   --client, --server    the programs; without them the script builds both into build-asan/
@@ -36,6 +41,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 seconds=1800
 seed=""
 burst_seconds=""
+warm_up=""
 client=""
 server=""
 state_dir=""
@@ -45,6 +51,7 @@ while [ $# -gt 0 ]; do
     --minutes) number "$1" "${2:-}"; seconds=$((10#$2 * 60)); shift ;;
     --seconds) number "$1" "${2:-}"; seconds=$((10#$2)); shift ;;
     --seed) number "$1" "${2:-}"; seed=$((10#$2)); shift ;;
+    --warm-up) number "$1" "${2:-}"; warm_up=$((10#$2)); shift ;;
     --burst-seconds) number "$1" "${2:-}"; burst_seconds=$((10#$2)); shift ;;
     --client) client=${2:?--client needs a file}; shift ;;
     --server) server=${2:?--server needs a file}; shift ;;
@@ -56,6 +63,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$seed" ] || seed=$(( (RANDOM << 15) | RANDOM ))
 [ -n "$burst_seconds" ] || burst_seconds=$([ "$seconds" -le 300 ] && echo 20 || echo 60)
+[ -n "$warm_up" ] || warm_up=$([ "$seconds" -le 300 ] && echo 0 || echo 300)
 
 if [ -z "$client" ] || [ -z "$server" ]; then
   cd "$source_dir"
@@ -101,6 +109,9 @@ sign_ins=0
 random_sign_outs=0
 rss_start=""
 rss_end=""
+warm_cycles=0
+warm_seconds=0
+warm_screens=""
 phase="starting"
 verdict=""
 started=$SECONDS
@@ -111,15 +122,24 @@ rss() { awk '/^VmRSS:/ {print $2}' "/proc/$driver_pid/status" 2>/dev/null || tru
 sanitizer_report() { grep -m1 -E "ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: .*Sanitizer|runtime error:" "$1" || true; }
 
 report() {
-  local status=$1 screen requests growth=""
-  requests=$(grep -c "^DEBUG api: " "$server_log" || true)
+  local status=$1 screen requests refused growth=""
+  # The server logs each answered request as "api: METHOD TARGET", and a refusal once more with its reason.
+  requests=$(grep -cE "^DEBUG api: [A-Z]+ [^ ]+$" "$server_log" || true)
+  refused=$(grep -cE "^DEBUG api: [A-Z]+ [^ ]+ refused with " "$server_log" || true)
   echo "soak: seed $seed, $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s, $cycles cycles"
   echo "soak: screens visited (screen: visits):"
   for screen in $(printf '%s\n' "${!visits[@]}" | sort); do
     printf 'soak:   %-44s %d\n' "$screen" "${visits[$screen]}"
   done
-  echo "soak: requests answered by the server: $requests"
+  echo "soak: requests answered by the server: $requests ($refused of them refused, as the game's rules refuse)"
   echo "soak: random taps: $taps (sign-outs among them: $random_sign_outs), sign-ins: $sign_ins"
+  if [ -n "$rss_start" ]; then
+    local later=""
+    for screen in $(printf '%s\n' "${!visits[@]}" | sort); do
+      [[ " $warm_screens " == *" $screen "* ]] || later+=" $screen"
+    done
+    echo "soak: warm-up: $warm_cycles cycles, $warm_seconds s; screens first seen after it:${later:- none}"
+  fi
   if [ -n "$rss_start" ] && [ -n "$rss_end" ]; then
     growth=$(awk -v a="$rss_start" -v b="$rss_end" 'BEGIN {printf "%.2f", (b - a) * 100 / a}')
     echo "soak: client resident memory after warm-up $rss_start kB, at the end $rss_end kB, growth $growth %"
@@ -327,9 +347,17 @@ while true; do
   sign_out
   drive "frames 60"
   rss_now=$(rss)
-  if [ "$cycles" -eq 1 ]; then rss_start=$rss_now; else rss_end=$rss_now; fi
+  if [ -n "$rss_start" ]; then
+    rss_end=$rss_now
+  elif [ $((SECONDS - started)) -ge "$warm_up" ]; then
+    rss_start=$rss_now
+    warm_cycles=$cycles
+    warm_seconds=$((SECONDS - started))
+    warm_screens=${!visits[*]}
+  fi
   say "cycle $cycles done in $((SECONDS - cycle_began)) s: $taps random taps so far, client resident memory $rss_now kB"
-  [ "$cycles" -ge 2 ] && [ $((SECONDS + SECONDS - cycle_began)) -gt "$deadline" ] && break
+  # No cycle begins that would end much after the deadline, once one has followed the warm-up.
+  [ -n "$rss_end" ] && [ $((SECONDS + SECONDS - cycle_began)) -gt "$deadline" ] && break
   phase="restarting the server"
   stop_server
   [ "$server_status" -eq 0 ] || { verdict="FAIL: the server exited with status $server_status (see $server_log)"; exit 1; }
