@@ -317,8 +317,7 @@ sign_out() {
     if [ -n "$found" ]; then drive "tap \"$found\""; else drive "key Escape"; fi
     drive "wait 0.5"
   done
-  drive scene
-  verdict="FAIL: found no way to sign out from $(json scene "$answer") in 60 steps"
+  verdict="FAIL: found no way to sign out from $scene_now in 60 steps; it offered: ${controls_now//$'\t'/, }"
   exit 1
 }
 
