@@ -146,6 +146,9 @@ report() {
   else
     echo "soak: client resident memory after warm-up ${rss_start:-not measured} kB, at the end ${rss_end:-not measured} kB"
   fi
+  if [ "$status" -ne 0 ] && [ -s "$state_dir/failure-dump.json" ]; then
+    echo "soak: the screen at the failure: $state_dir/failure-dump.json"
+  fi
   if [ -z "$verdict" ] && [ "$status" -ne 0 ]; then
     local log found
     for log in "$client_log" "$server_log"; do
@@ -161,6 +164,8 @@ finish() {
   local status=$?
   trap - EXIT
   exec >&"$soak_out" 2>&"$soak_err"
+  # What the screen held when a run failed, for a look afterwards.
+  if [ "$status" -ne 0 ] && [ -n "$driver_pid" ] && send dump; then printf '%s\n' "$answer" >"$state_dir/failure-dump.json"; fi
   stop_all
   report "$status"
   if [ "${verdict%%:*}" = PASS ] && [ "$temporary_state" -eq 1 ]; then rm -rf "$state_dir"; fi

@@ -478,6 +478,9 @@ accept kenji's friend request       | tap FriendButton
 accept kenji's friend request       | until text listFriend/content/itemFriend[2]/Name tomas 20
 accept kenji's friend request       | tap FriendButton
 accept kenji's friend request       | until visible listFriendExtension 10
+# The friends the panel reads as it opens must be in before the requests tab is chosen: a friend
+# list answered later takes the panel's rows over, whichever tab is chosen.
+accept kenji's friend request       | until hidden listFriendExtension/loading 20
 accept kenji's friend request       | tap TabFriendRequest
 accept kenji's friend request       | until text listFriendExtension/content/itemFriendExtendRequest[1]/Name kenji 20
 accept kenji's friend request       | tap listFriendExtension/content/itemFriendExtendRequest[1]/Icon_Accept
