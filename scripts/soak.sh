@@ -138,7 +138,7 @@ report() {
     for screen in $(printf '%s\n' "${!visits[@]}" | sort); do
       [[ " $warm_screens " == *" $screen "* ]] || later+=" $screen"
     done
-    echo "soak: warm-up: $warm_cycles cycles, $warm_seconds s; screens first seen after it:${later:- none}"
+    echo "soak: warm-up: $warm_cycles cycle(s), $warm_seconds s; screens first seen after it:${later:- none}"
   fi
   if [ -n "$rss_start" ] && [ -n "$rss_end" ]; then
     growth=$(awk -v a="$rss_start" -v b="$rss_end" 'BEGIN {printf "%.2f", (b - a) * 100 / a}')
