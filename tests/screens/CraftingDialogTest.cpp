@@ -111,6 +111,23 @@ TEST_F(CraftingDialogTest, AFailedOrEmptyCraftingClosesThePanelAndShowsTheScreen
   }
 }
 
+// A refused crafting is answered once: the panel of a home screen made afterwards (back from
+// another screen, or signed in again) opens and stays open rather than closing on that old answer.
+TEST_F(CraftingDialogTest, ARefusedCraftingDoesNotCloseTheNextHomeScreensPanel) {
+  routeFailure("storage/crafting-egg", "No parts");
+  openCrafting();
+  craft();
+  ASSERT_TRUE(visible("/HomeScreen/dialogError"));
+  ASSERT_EQ(run("tap /HomeScreen/dialogError/Error_Dialog_BG/buttonOk"), R"({"ok":true})");
+
+  ASSERT_TRUE(engine_->scenes().loadNow("HomeScene"));
+  openCrafting();
+  run("frames 5");
+  EXPECT_TRUE(visible("CraftingDialog"));
+  EXPECT_TRUE(store<HomeDialogStore>().State().IsShowCrafting.peek());
+  EXPECT_FALSE(visible("/HomeScreen/dialogError"));
+}
+
 TEST_F(CraftingDialogTest, AFailedFeeShowsItsMessageAndKeepsTheLastBinding) {
   openCrafting();
   ASSERT_EQ(run("tap CraftingDialog/close"), R"({"ok":true})");

@@ -70,6 +70,9 @@ void CraftingDialogController::createReactions() {
         } else {
           ShowDialogError(crafting.Message.get());
           graftPartEggStore_->clearCraftingFailureText();
+          // Taken in, as a success is: the panel of a home screen made later would otherwise
+          // close itself on this old refusal the first time it opens.
+          graftPartEggStore_->forgetCrafting();
         }
       },
       nullptr, "graftPartEggStore.State");
