@@ -315,7 +315,7 @@ sign_out() {
     observe
     [ "$scene_now" = LoginScene ] && return 0
     found=""
-    for name in Logout buttonLogout SettingButton close btnOk buttonOk buttonChooseLv buttonBackHome back buttonQuit MenuButton; do
+    for name in Button_Yes Logout buttonLogout SettingButton close btnOk buttonOk buttonChooseLv buttonBackHome back buttonQuit MenuButton; do
       found=$(tr '\t' '\n' <<<"$controls_now" | grep -m1 -E "/$name(\[[0-9]+\])?$" || true)
       [ -n "$found" ] && break
     done
