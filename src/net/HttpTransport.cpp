@@ -47,6 +47,9 @@ async::Task<HttpTransport::Answer> HttpTransport::send(HttpMethod method, std::s
   }
 
   const std::uint64_t key = nextKey_++;
+  if (!currentRequests_.empty() && currentRequests_.size() >= options_.listedAtMost) {
+    currentRequests_.erase(currentRequests_.begin());  // keys grow, so the first is the oldest
+  }
   currentRequests_.emplace(key, SentRequest{method, url});
   HttpRequest request(pool_, method, std::move(url), std::move(headerLines), std::move(body),
                       HttpLimits{.connectTimeout = options_.connectTimeout,

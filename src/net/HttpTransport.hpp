@@ -38,6 +38,9 @@ class HttpTransport {
     std::chrono::milliseconds connectTimeout = HttpLimits::kConnectTimeout;
     std::chrono::milliseconds requestTimeout = HttpLimits::kRequestTimeout;
     std::size_t maxReplyBytes = HttpLimits::kMaxReplyBytes;
+    // currentRequests keeps at most this many entries; past it the oldest goes (a failed call's,
+    // as the requests still waiting are the newest), so a long outage cannot grow it without end.
+    std::size_t listedAtMost = 1000;
   };
 
   // How a request ended: with an answer from the server (any HTTP status, an error envelope, an
@@ -77,8 +80,9 @@ class HttpTransport {
     std::string url;
   };
   // Requests sent and not answered successfully, by key: an entry is made as its request is sent
-  // and leaves when the call gives back its result, so a call that failed stays listed. A request
-  // dropped unanswered, with the action that awaited it, leaves no entry either.
+  // and leaves when the call gives back its result, so a call that failed stays listed (the
+  // newest Options::listedAtMost of them). A request dropped unanswered, with the action that
+  // awaited it, leaves no entry either.
   const std::map<std::uint64_t, SentRequest>& currentRequests() const { return currentRequests_; }
   // Requests sent and not yet answered, however they will end.
   std::size_t requestsInFlight() const { return inFlight_; }

@@ -301,6 +301,14 @@ TEST_F(HttpTransportTest, OnlyASuccessfulCallLeavesTheRequestsInFlight) {
   EXPECT_EQ(http.currentRequests().size(), 2u);
   EXPECT_EQ(http.requestsInFlight(), 0u);
   http.poll();
+
+  // Failed calls past the bound push the oldest out, so an outage cannot grow the list without end.
+  HttpTransport bounded({.baseUrl = test::refusedBaseUrl(), .accessToken = nullptr, .listedAtMost = 3});
+  for (const char* uri : {"a", "b", "c", "d", "e"}) finish(bounded, bounded.Get<Probe>(uri));
+  std::vector<std::string> listed;
+  for (const auto& [key, sent] : bounded.currentRequests()) listed.push_back(sent.url);
+  const std::string base = test::refusedBaseUrl();
+  EXPECT_EQ(listed, (std::vector<std::string>{base + "c", base + "d", base + "e"}));
 }
 
 TEST_F(HttpTransportTest, GetRawChecksOnlyTheStatusAndSendsOnlyTheAuthorizationHeader) {
