@@ -410,6 +410,34 @@ TEST_F(HttpTransportTest, AReplyPastTheLimitIsRefusedAsUnreadableWhileItArrives)
   }
 }
 
+// A reply of ten megabytes, under the limit, is read whole; one whose connection ends halfway
+// through its declared length is a failed request, never a record read from half a reply.
+TEST_F(HttpTransportTest, ATenMegabyteReplyIsReadWholeAndOneCutInHalfIsAFailedRequest) {
+  const std::string envelope =
+      R"({"success":1,"data":{"pad":")" + std::string(10u * 1000 * 1000, 'x') + R"(","value":7}})";
+  server.answer([&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(envelope, "application/json");
+  });
+  auto http = transport();
+  auto [record, error] = finish(http, http.Get<Probe>("storage"));
+  ASSERT_TRUE(record) << (error ? error->what() : "");
+  EXPECT_EQ(record->value, 7);
+
+  server.answer([&](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(envelope.size(), "application/json",
+                                  [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset >= envelope.size() / 2) return false;  // the connection ends
+                                    sink.write(envelope.data(), envelope.size() / 2);
+                                    return true;
+                                  });
+  });
+  std::tie(record, error) = finish(http, http.Get<Probe>("storage"));
+  EXPECT_FALSE(record);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Code, 1000);
+  EXPECT_EQ(http.currentRequests().size(), 1u);  // the failed call stays listed
+}
+
 TEST_F(HttpTransportTest, ARequestThatChangesStateIsSentOnceEvenWhenItsConnectionDrops) {
   for (const bool put : {false, true}) {
     DroppingServer dropping;
