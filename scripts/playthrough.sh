@@ -50,14 +50,6 @@ shots=$((1 - short))
 
 # A fresh database every run: the play-through changes the demo account (a friend accepted, chests
 # opened), so a second run on the same state would find another game.
-temporary_state=0
-if [ -z "$state_dir" ]; then
-  state_dir=$(mktemp -d "${TMPDIR:-/tmp}/farmfight-playthrough-XXXXXX")
-  temporary_state=1
-fi
-mkdir -p "$state_dir"
-state_dir=$(cd "$state_dir" && pwd)
-rm -f "$state_dir/prefs.json"
 session_init
 
 passed=0

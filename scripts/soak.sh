@@ -87,14 +87,6 @@ tool=soak
 shots=0
 growth_scale=0.025
 
-temporary_state=0
-if [ -z "$state_dir" ]; then
-  state_dir=$(mktemp -d "${TMPDIR:-/tmp}/farmfight-soak-XXXXXX")
-  temporary_state=1
-fi
-mkdir -p "$state_dir"
-state_dir=$(cd "$state_dir" && pwd)
-rm -f "$state_dir/prefs.json"
 session_init
 playthrough_log="$state_dir/playthrough.log"
 taps_log="$state_dir/taps.log"

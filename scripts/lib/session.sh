@@ -2,8 +2,9 @@
 # automation driver (docs/driver.md) against a real farmfight-server and mosquitto broker on free
 # loopback ports, and the play-through's table of steps with the runner that plays it.
 #
-# The caller sets `source_dir` (the repository), `tool` (its name in messages), `client` and `server` (the programs), `state_dir`
-# (an existing folder for the database, the broker's files and the logs), `shots` (1: the table's
+# The caller sets `source_dir` (the repository), `tool` (its name in messages), `client` and
+# `server` (the programs), `state_dir` (the folder for the database, the broker's files and the
+# logs; empty: a new temporary one, and then `temporary_state` is 1), `shots` (1: the table's
 # screenshots are taken) and `growth_scale` (the server's --growth-scale), then calls
 # session_init, start_broker, start_server and start_client, and stop_all when it ends.
 
@@ -13,10 +14,19 @@ broker_pid=""
 server_pid=""
 driver_pid=""
 
-# session_init: the log files (emptied), the demo player's password for this session and the
-# table's first values.
+# session_init: the state folder (made when none was named; an earlier session's preferences
+# removed), the log files (emptied), the demo player's password for this session and the table's
+# first values.
 declare -A vars
 session_init() {
+  temporary_state=0
+  if [ -z "$state_dir" ]; then
+    state_dir=$(mktemp -d "${TMPDIR:-/tmp}/farmfight-$tool-XXXXXX")
+    temporary_state=1
+  fi
+  mkdir -p "$state_dir"
+  state_dir=$(cd "$state_dir" && pwd)
+  rm -f "$state_dir/prefs.json"
   client_log="$state_dir/client.log"
   server_log="$state_dir/server.log"
   broker_log="$state_dir/broker.log"
