@@ -105,20 +105,24 @@ bool DateTime::readServerForm(std::string_view s) {
   if (!(mo >= 1 && mo <= 12 && da >= 1 && da <= daysInMonth(y, mo) && h <= 23 && mi <= 59 && se <= 60)) {
     return false;
   }
-  iso_ = true;
+  setParts(y, mo, da, h, mi, se);
   hasClock_ = true;
   separator_ = 'T';
   zone_ = Zone::Utc;
   fractionDigits_ = 3;
-  year_ = y;
-  month_ = static_cast<std::uint8_t>(mo);
-  day_ = static_cast<std::uint8_t>(da);
-  hour_ = static_cast<std::uint8_t>(h);
-  minute_ = static_cast<std::uint8_t>(mi);
-  second_ = static_cast<std::uint8_t>(se);
   fraction_ = static_cast<std::uint32_t>(digit(20) * 100 + digit(21) * 10 + digit(22));
   offsetMinutes_ = 0;
   return true;
+}
+
+void DateTime::setParts(int year, int month, int day, int hour, int minute, int second) {
+  iso_ = true;
+  year_ = year;
+  month_ = static_cast<std::uint8_t>(month);
+  day_ = static_cast<std::uint8_t>(day);
+  hour_ = static_cast<std::uint8_t>(hour);
+  minute_ = static_cast<std::uint8_t>(minute);
+  second_ = static_cast<std::uint8_t>(second);
 }
 
 // Reads YYYY-MM-DD, then optionally [T or space]hh:mm:ss, a fraction of 1 to 9 digits, and Z or an
@@ -171,17 +175,11 @@ bool DateTime::parseIso(std::string_view s) {
     }
     if (pos != s.size()) return false;
   }
-  iso_ = true;
+  setParts(y, mo, da, h, mi, se);
   hasClock_ = clock;
   separator_ = sep;
   zone_ = zone;
   fractionDigits_ = static_cast<std::uint8_t>(fractionDigits);
-  year_ = y;
-  month_ = static_cast<std::uint8_t>(mo);
-  day_ = static_cast<std::uint8_t>(da);
-  hour_ = static_cast<std::uint8_t>(h);
-  minute_ = static_cast<std::uint8_t>(mi);
-  second_ = static_cast<std::uint8_t>(se);
   fraction_ = fraction;
   offsetMinutes_ = static_cast<std::int16_t>(offset);
   return true;

@@ -44,6 +44,8 @@ class DateTime {
   bool readServerForm(std::string_view text);
   void assignOther(std::string_view text);
   bool parseIso(std::string_view text);
+  // The date and clock parts, already checked, of an ISO text (the rest its reader sets).
+  void setParts(int year, int month, int day, int hour, int minute, int second);
 
   bool iso_ = false;
   bool hasClock_ = false;        // false for a date alone
